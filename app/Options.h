@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/Log.h"
+
+// The command line of the game.
+struct Options {
+    std::filesystem::path dataFolder;    // the app's storage folder
+    std::filesystem::path contentFolder; // authored content
+    unsigned seed = 1;
+    int frames = -1;                     // stop after this many frames (-1: no limit)
+    float seconds = -1;                  // stop after this much time (-1: no limit)
+    float fixedDt = 0;                   // fixed frame time; 0 picks the default
+    LogLevel logLevel = LogLevel::Info;
+    bool help = false;
+};
+
+// Fills `options` from the command line; on a bad option returns false with `error` set.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+std::string OptionsHelp();
+// The content folder: next to the binary, else the source tree's.
+std::filesystem::path DefaultContentFolder(const char* argv0);

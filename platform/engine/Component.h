@@ -1,0 +1,99 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+class SceneObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+// A part of a scene object. The engine calls the virtual moments below; all are empty by
+// default. See docs/platform.md for when each one runs.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& sceneObject() const { return *_object; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this component: it runs at once up to its first wait and stops
+    // when the component is disabled or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // The engine's moments.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnParticleCollision(SceneObject&) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnAnimatorMove() {}
+    virtual void OnAnimationEvent(std::string_view) {}
+    virtual void OnSceneLoaded(Scene&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+protected:
+    Component() = default;
+    // Components that never take part in the frame (the transform) say so, to keep the
+    // engine's per-frame lists short.
+    explicit Component(bool takesMoments) : _takesMoments(takesMoments) {}
+
+    bool IsEnabledFlag() const { return _enabled; }
+    void SetEnabledFlag(bool enabled);
+
+private:
+    friend class SceneObject;
+    friend class EngineCore;
+    friend class Engine;
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _takesMoments = true;
+    bool _awoken = false;
+    bool _enableDelivered = false; // OnEnable ran and OnDisable has not yet
+    bool _started = false;
+    bool _destroyPending = false;
+    int _startFrame = 0;           // first frame whose update phase may start it
+    std::size_t _liveIndex = 0;    // slot in the engine's component list
+};
+
+// A component that can be switched on and off.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return IsEnabledFlag(); }
+    void SetEnabled(bool enabled) { SetEnabledFlag(enabled); }
+
+protected:
+    Behaviour() = default;
+};

@@ -1,0 +1,402 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <thread>
+#include <unordered_set>
+
+#include "platform/engine/EngineCore.h"
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+EngineCore::State& EngineCore::S() {
+    static State* state = [] {
+        auto* s = new State();
+        s->keptScene = std::make_unique<Scene>("KeepAcrossScenes", -1);
+        s->prototypeScene = std::make_unique<Scene>("Prototypes", -2);
+        s->scenes.push_back(std::make_unique<Scene>("Untitled", s->nextSceneHandle++));
+        s->activeScene = s->scenes.back().get();
+        return s;
+    }();
+    return *state;
+}
+
+void EngineCore::ReportException(const Component* component, const char* moment, const char* what) {
+    std::string owner = component && component->IsAlive() ? component->name() : std::string("?");
+    Log::Error(std::string("Engine: exception in ") + moment + " of '" + owner + "': " + what);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+Scene* EngineCore::NewObjectScene() {
+    State& s = S();
+    return s.buildingScene ? s.buildingScene : s.activeScene;
+}
+
+void EngineCore::RegisterNew(SceneObject* object) {
+    State& s = S();
+    object->_scene = NewObjectScene();
+    AddRoot(object);
+    if (s.constructionDepth > 0) {
+        object->_constructing = true;
+        s.constructing.push_back(object);
+    }
+}
+
+void EngineCore::AddRoot(SceneObject* object) {
+    State& s = S();
+    object->_rootIndex = s.roots.size();
+    s.roots.push_back(object);
+}
+
+void EngineCore::RemoveRoot(SceneObject* object) {
+    State& s = S();
+    if (object->_rootIndex < s.roots.size() && s.roots[object->_rootIndex] == object) {
+        s.roots[object->_rootIndex] = nullptr;
+        s.rootsDirty = true;
+    }
+    object->_rootIndex = SIZE_MAX;
+}
+
+void EngineCore::AddLive(Component* component) {
+    State& s = S();
+    component->_liveIndex = s.live.size();
+    s.live.push_back(component);
+}
+
+void EngineCore::RemoveLive(Component* component) {
+    State& s = S();
+    if (component->_liveIndex < s.live.size() && s.live[component->_liveIndex] == component) {
+        s.live[component->_liveIndex] = nullptr;
+        s.liveDirty = true;
+    }
+}
+
+void EngineCore::WakeComponent(Component* c) {
+    if (!c->_awoken) {
+        c->_awoken = true;
+        Call(c, "Awake", [&] { c->Awake(); });
+    }
+    if (c->_enabled && !c->_destroyPending && c->IsAlive() && c->_object->activeInHierarchy()) DeliverEnable(c);
+}
+
+void EngineCore::DeliverEnable(Component* c) {
+    if (c->_enableDelivered) return;
+    c->_enableDelivered = true;
+    Call(c, "OnEnable", [&] { c->OnEnable(); });
+}
+
+void EngineCore::DeliverDisable(Component* c) {
+    if (!c->_enableDelivered) return;
+    c->_enableDelivered = false;
+    StopRoutinesOf(c);
+    Call(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+namespace {
+void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) {
+    out.push_back(object);
+    for (Transform* child : object->transform().children()) CollectSubtree(&child->sceneObject(), out);
+}
+} // namespace
+
+void EngineCore::DestroyObjectNow(SceneObject* object) {
+    if (!object->IsAlive()) return;
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(object, subtree);
+    // First everything is disabled, then everything is destroyed, parents before children.
+    for (SceneObject* o : subtree) {
+        o->_destroyPending = true;
+        for (std::size_t i = 0; i < o->_components.size(); ++i) DeliverDisable(o->_components[i].get());
+        o->_activeInHierarchy = false;
+    }
+    for (SceneObject* o : subtree) {
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (!c->IsAlive()) continue;
+            StopRoutinesOf(c);
+            if (c->_awoken) Call(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    object->_transform->DetachFromParent();
+    RemoveRoot(object);
+    FreeSubtree(object);
+}
+
+void EngineCore::FreeSubtree(SceneObject* object) {
+    // Children first; anything added to the tree during OnDestroy goes with it.
+    std::vector<Transform*> children = object->transform().children();
+    for (Transform* child : children) FreeSubtree(&child->sceneObject());
+    for (auto& c : object->_components) {
+        StopRoutinesOf(c.get());
+        RemoveLive(c.get());
+    }
+    delete object;
+}
+
+void EngineCore::DestroyComponentNow(Component* c) {
+    if (!c->IsAlive()) return;
+    SceneObject* o = c->_object;
+    DeliverDisable(c);
+    StopRoutinesOf(c);
+    if (c->_awoken) Call(c, "OnDestroy", [&] { c->OnDestroy(); });
+    RemoveLive(c);
+    auto& list = o->_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void EngineCore::ProcessPendingDestroys() {
+    State& s = S();
+    // OnDestroy may destroy more; keep going until nothing is left (bounded, in case two
+    // objects keep destroying each other's replacements).
+    for (int round = 0; round < 16 && (!s.pendingObjectDestroys.empty() || !s.pendingComponentDestroys.empty());
+         ++round) {
+        auto components = std::move(s.pendingComponentDestroys);
+        s.pendingComponentDestroys.clear();
+        std::vector<Ref<Component>> refs(components.begin(), components.end());
+        for (auto& ref : refs)
+            if (Component* c = ref.get()) DestroyComponentNow(c);
+        auto objects = std::move(s.pendingObjectDestroys);
+        s.pendingObjectDestroys.clear();
+        std::vector<Ref<SceneObject>> objectRefs(objects.begin(), objects.end());
+        for (auto& ref : objectRefs)
+            if (SceneObject* o = ref.get()) DestroyObjectNow(o);
+    }
+}
+
+void EngineCore::Compact() {
+    State& s = S();
+    if (s.liveDirty) {
+        std::size_t out = 0;
+        for (Component* c : s.live) {
+            if (!c) continue;
+            c->_liveIndex = out;
+            s.live[out++] = c;
+        }
+        s.live.resize(out);
+        s.liveDirty = false;
+    }
+    if (s.rootsDirty) {
+        std::size_t out = 0;
+        for (SceneObject* o : s.roots) {
+            if (!o) continue;
+            o->_rootIndex = out;
+            s.roots[out++] = o;
+        }
+        s.roots.resize(out);
+        s.rootsDirty = false;
+    }
+}
+
+void EngineCore::BeginConstruction() { ++S().constructionDepth; }
+
+void EngineCore::EndConstruction() {
+    State& s = S();
+    if (--s.constructionDepth > 0) return;
+    auto built = std::move(s.constructing);
+    s.constructing.clear();
+    std::unordered_set<SceneObject*> batch(built.begin(), built.end());
+    for (SceneObject* o : built) o->_constructing = false;
+    // The whole batch turns active before any of it wakes, so Awake finds its neighbours.
+    std::vector<Ref<SceneObject>> tops;
+    for (SceneObject* o : built) {
+        Transform* parent = o->_transform->parent();
+        if (parent && batch.count(&parent->sceneObject())) continue;
+        o->UpdateActiveQuietly();
+        tops.emplace_back(o);
+    }
+    for (auto& ref : tops)
+        if (SceneObject* o = ref.get()) WakeTree(o);
+}
+
+void EngineCore::WakeTree(SceneObject* object) {
+    if (!object->_activeInHierarchy) return;
+    for (std::size_t i = 0; i < object->_components.size(); ++i) {
+        Component* c = object->_components[i].get();
+        if (!c->_destroyPending) WakeComponent(c);
+        if (!object->_activeInHierarchy) return;
+    }
+    const std::vector<Transform*> children = object->_transform->children();
+    for (Transform* child : children) WakeTree(&child->sceneObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+namespace {
+template <class F>
+void ForEachRunning(std::size_t count, const char* moment, F&& f) {
+    auto& live = EngineCore::S().live;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = live[i];
+        if (c && c->isActiveAndEnabled()) EngineCore::Call(c, moment, [&] { f(c); });
+    }
+}
+} // namespace
+
+void Engine::Frame(float deltaTime) {
+    auto& s = EngineCore::S();
+    const float dt = std::clamp(deltaTime, 0.0f, Time::maximumDeltaTime);
+    const float scaled = dt * std::max(0.0f, Time::timeScale);
+    s.gameTime += scaled;
+    s.unscaledTime += dt;
+    Time::frameCount += 1;
+    Time::deltaTime = scaled;
+    Time::unscaledDeltaTime = dt;
+    Time::time = static_cast<float>(s.gameTime);
+    Time::unscaledTime = static_cast<float>(s.unscaledTime);
+    Time::realtimeSinceStartup =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startWall).count();
+
+    // 1. Scene loads.
+    EngineCore::FinishPendingLoads();
+
+    // 2. Fixed steps.
+    const double step = std::max(1e-4f, Time::fixedDeltaTime);
+    while (s.fixedClock + step <= s.gameTime + 1e-9) {
+        s.fixedClock += step;
+        Time::fixedTime = static_cast<float>(s.fixedClock);
+        Time::deltaTime = static_cast<float>(step);
+        Time::inFixedTimeStep = true;
+        ForEachRunning(s.live.size(), "FixedUpdate", [](Component* c) {
+            if (c->_started) c->FixedUpdate();
+        });
+        for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->FixedStep(static_cast<float>(step));
+        EngineCore::ResumeRoutines(RoutineWait::FixedStep);
+        Time::inFixedTimeStep = false;
+    }
+    Time::deltaTime = scaled;
+
+    // 3. Input.
+    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->SampleInput();
+
+    // 4. Start, then Update, for the components that exist now.
+    const std::size_t count = s.live.size();
+    ForEachRunning(count, "Start", [](Component* c) {
+        if (!c->_started) {
+            c->_started = true;
+            c->Start();
+        }
+    });
+    ForEachRunning(count, "Update", [](Component* c) {
+        if (c->_started) c->Update();
+    });
+
+    // 5. Routines and timers.
+    EngineCore::ResumeRoutines(RoutineWait::NextFrame);
+    EngineCore::FireTimers();
+
+    // 6. LateUpdate.
+    ForEachRunning(s.live.size(), "LateUpdate", [](Component* c) {
+        if (c->_started) c->LateUpdate();
+    });
+
+    // 7. Rendering.
+    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->Render();
+
+    // 8. End of frame.
+    EngineCore::ResumeRoutines(RoutineWait::EndOfFrame);
+
+    // 9. Destruction.
+    EngineCore::ProcessPendingUnloads();
+    EngineCore::ProcessPendingDestroys();
+    EngineCore::Compact();
+}
+
+void Engine::Run(const std::function<bool()>& keepGoing, float fixedFrameTime) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!QuitRequested() && (!keepGoing || keepGoing())) {
+        float dt = fixedFrameTime;
+        if (dt <= 0) {
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (dt < 1.0f / 120.0f) {
+                std::this_thread::sleep_for(std::chrono::duration<float>(1.0f / 120.0f - dt));
+                now = Clock::now();
+                dt += std::chrono::duration<float>(now - last).count();
+                last = now;
+            }
+        }
+        Frame(dt);
+    }
+    auto& live = EngineCore::S().live;
+    ForEachRunning(live.size(), "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    auto& systems = EngineCore::S().systems;
+    if (std::find(systems.begin(), systems.end(), system) != systems.end()) return;
+    systems.push_back(system);
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const EngineSystem* a, const EngineSystem* b) { return a->order < b->order; });
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+    auto& systems = EngineCore::S().systems;
+    systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    auto& s = EngineCore::S();
+    if (s.paused == paused) return;
+    s.paused = paused;
+    ForEachRunning(s.live.size(), "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+bool Engine::IsApplicationPaused() { return EngineCore::S().paused; }
+void Engine::Quit() { EngineCore::S().quit = true; }
+bool Engine::QuitRequested() { return EngineCore::S().quit; }
+
+void Engine::Reset() {
+    auto& s = EngineCore::S();
+    s.pendingLoads.clear();
+    s.pendingUnloads.clear();
+    // Kept objects and prototypes go too.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<SceneObject*> roots;
+        for (SceneObject* o : s.roots)
+            if (o) roots.push_back(o);
+        if (roots.empty()) break;
+        std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
+        for (auto& ref : refs)
+            if (SceneObject* o = ref.get()) EngineCore::DestroyObjectNow(o);
+    }
+    s.pendingObjectDestroys.clear();
+    s.pendingComponentDestroys.clear();
+    EngineCore::Compact();
+    for (auto& routine : s.routines)
+        if (routine->root) routine->root.destroy();
+    s.routines.clear();
+    s.currentRoutine = nullptr;
+    s.timers.clear();
+    s.constructing.clear();
+    s.constructionDepth = 0;
+    s.scenes.clear();
+    s.scenes.push_back(std::make_unique<Scene>("Untitled", s.nextSceneHandle++));
+    s.activeScene = s.scenes.back().get();
+    s.buildingScene = nullptr;
+    s.gameTime = s.unscaledTime = s.fixedClock = 0;
+    s.paused = false;
+    s.quit = false;
+    Time::time = Time::deltaTime = Time::unscaledTime = Time::unscaledDeltaTime = Time::fixedTime = 0;
+    Time::fixedDeltaTime = 0.02f;
+    Time::timeScale = 1;
+    Time::frameCount = 0;
+    Time::inFixedTimeStep = false;
+    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->OnReset();
+}
+
+std::size_t Engine::LiveComponentCount() {
+    std::size_t n = 0;
+    for (Component* c : EngineCore::S().live)
+        if (c) ++n;
+    return n;
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The engine's internal state, shared by the engine's own source files. Game code uses
+// Engine, SceneObject, Component, SceneLoader, Template, Timer and Routine instead.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Template.h"
+
+class SceneObject;
+class EngineSystem;
+
+struct RoutineState {
+    std::uint64_t id = 0;
+    const Component* owner = nullptr;              // none for routines of the engine itself
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;                  // the innermost routine, resumed next
+    RoutineWait wait = RoutineWait::None;
+    double wakeTime = 0;
+    std::function<bool()> predicate;
+    std::uint64_t waitEpoch = 0;                   // end-of-frame or fixed-step pass when it began
+    int waitFrame = 0;                             // frame in which the wait began
+    bool running = false;
+    bool stopped = false;
+};
+
+struct TimerEntry {
+    std::uint64_t id = 0;
+    double due = 0;
+    double interval = 0;
+    bool repeat = false;
+    std::function<void()> callback;
+    std::shared_ptr<const ObjectLife> ownerLife;   // none: no owner
+    const Object* owner = nullptr;
+};
+
+struct PendingLoad {
+    std::string name;                              // registered spelling
+    bool additive = false;
+    int framesLeft = 0;
+    std::shared_ptr<SceneLoadOperation> operation;
+};
+
+class EngineCore {
+public:
+    struct State {
+        // Objects.
+        std::vector<SceneObject*> roots;           // creation order; holes are compacted later
+        bool rootsDirty = false;
+        std::vector<Component*> live;              // components that take part in the frame
+        bool liveDirty = false;
+        std::vector<SceneObject*> pendingObjectDestroys;
+        std::vector<Component*> pendingComponentDestroys;
+        int constructionDepth = 0;
+        std::vector<SceneObject*> constructing;
+
+        // Scenes.
+        std::vector<std::unique_ptr<Scene>> scenes; // loaded scenes
+        Scene* activeScene = nullptr;
+        Scene* buildingScene = nullptr;
+        std::unique_ptr<Scene> keptScene;
+        std::unique_ptr<Scene> prototypeScene;
+        std::vector<PendingLoad> pendingLoads;
+        std::vector<std::string> pendingUnloads;
+        int nextSceneHandle = 1;
+
+        // Clocks.
+        double gameTime = 0;
+        double unscaledTime = 0;
+        double fixedClock = 0;
+        std::chrono::steady_clock::time_point startWall = std::chrono::steady_clock::now();
+
+        // Routines and timers.
+        std::vector<std::unique_ptr<RoutineState>> routines;
+        std::uint64_t nextRoutineId = 1;
+        RoutineState* currentRoutine = nullptr;
+            std::uint64_t endOfFrameEpoch = 0;
+        std::uint64_t fixedEpoch = 0;
+        std::vector<TimerEntry> timers;
+        std::uint64_t nextTimerId = 1;
+        std::uint64_t timerSeq = 0;
+
+        std::vector<EngineSystem*> systems;
+        bool paused = false;
+        bool quit = false;
+    };
+    static State& S();
+
+    // Objects.
+    static void RegisterNew(SceneObject* object);
+    static void AddRoot(SceneObject* object);
+    static void RemoveRoot(SceneObject* object);
+    static void AddLive(Component* component);
+    static void RemoveLive(Component* component);
+    static void WakeComponent(Component* component);       // Awake and OnEnable as due
+    static void DeliverEnable(Component* component);
+    static void DeliverDisable(Component* component);
+    static void DestroyObjectNow(SceneObject* object);
+    static void DestroyComponentNow(Component* component);
+    static void FreeSubtree(SceneObject* object);
+    static void ProcessPendingDestroys();
+    static void Compact();
+    static void BeginConstruction();
+    static void EndConstruction();
+    static void WakeTree(SceneObject* object);
+
+    // Scenes.
+    static void FinishPendingLoads();
+    static void PerformLoad(const PendingLoad& load);
+    static void ProcessPendingUnloads();
+    static Scene* NewObjectScene();
+
+    // Routines and timers.
+    static RoutineHandle Start(const Component* owner, Routine routine);
+    static void StopRoutine(std::uint64_t id);
+    static void StopRoutinesOf(const Component* owner);
+    static void ResumeRoutines(RoutineWait phase);
+    static void Resume(RoutineState& state);
+    static void FireTimers();
+
+    // Calls one moment, keeping exceptions inside the component.
+    template <class F>
+    static void Call(Component* component, const char* moment, F&& f);
+    static void ReportException(const Component* component, const char* moment, const char* what);
+};
+
+template <class F>
+void EngineCore::Call(Component* component, const char* moment, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportException(component, moment, e.what());
+    } catch (...) {
+        ReportException(component, moment, "unknown exception");
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// A part of the engine outside the core (physics, input, rendering) that takes its turn in the
+// frame. Systems register with Engine::AddSystem and are called in the order of `order`.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    int order = 0;
+
+    // Inside each fixed step, after FixedUpdate: advance the simulation, report contacts.
+    virtual void FixedStep(float) {}
+    // Before Update.
+    virtual void SampleInput() {}
+    // After LateUpdate: draw, report visibility changes.
+    virtual void Render() {}
+    // When the engine is reset (tests): drop all state.
+    virtual void OnReset() {}
+};
