@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,18 @@ protected:
     // engine's per-frame lists short.
     explicit Component(bool takesMoments) : _takesMoments(takesMoments) {}
 
+    // Which per-frame moments a component type overrides, so the frame calls only those.
+    enum MomentBits : unsigned char { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+    template <class T>
+    static constexpr unsigned char MomentsOf() {
+        using Plain = void (Component::*)();
+        unsigned char bits = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) bits |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) bits |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) bits |= kFixedUpdate;
+        return bits;
+    }
+
     bool IsEnabledFlag() const { return _enabled; }
     void SetEnabledFlag(bool enabled);
 
@@ -84,8 +97,8 @@ private:
     bool _enableDelivered = false; // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _destroyPending = false;
-    int _startFrame = 0;           // first frame whose update phase may start it
-    std::size_t _liveIndex = 0;    // slot in the engine's component list
+    unsigned char _moments = 0;    // MomentBits of the concrete type
+    std::size_t _slots[4] = {};    // places in the engine's lists (all, update, late, fixed)
 };
 
 // A component that can be switched on and off.

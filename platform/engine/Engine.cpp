@@ -63,17 +63,34 @@ void EngineCore::RemoveRoot(SceneObject* object) {
     object->_rootIndex = SIZE_MAX;
 }
 
+bool EngineCore::InList(const Component* c, int list) {
+    switch (list) {
+    case EngineCore::State::kUpdate: return c->_moments & Component::kUpdate;
+    case EngineCore::State::kLate: return c->_moments & Component::kLateUpdate;
+    case EngineCore::State::kFixed: return c->_moments & Component::kFixedUpdate;
+    default: return true;
+    }
+}
+
 void EngineCore::AddLive(Component* component) {
     State& s = S();
-    component->_liveIndex = s.live.size();
-    s.live.push_back(component);
+    for (int list = 0; list < State::kListCount; ++list) {
+        if (!InList(component, list)) continue;
+        component->_slots[list] = s.lists[list].size();
+        s.lists[list].push_back(component);
+    }
+    s.startPending.emplace_back(component);
 }
 
 void EngineCore::RemoveLive(Component* component) {
     State& s = S();
-    if (component->_liveIndex < s.live.size() && s.live[component->_liveIndex] == component) {
-        s.live[component->_liveIndex] = nullptr;
-        s.liveDirty = true;
+    for (int list = 0; list < State::kListCount; ++list) {
+        auto& items = s.lists[list];
+        const std::size_t slot = component->_slots[list];
+        if (slot < items.size() && items[slot] == component) {
+            items[slot] = nullptr;
+            s.listDirty[list] = true;
+        }
     }
 }
 
@@ -172,15 +189,17 @@ void EngineCore::ProcessPendingDestroys() {
 
 void EngineCore::Compact() {
     State& s = S();
-    if (s.liveDirty) {
+    for (int list = 0; list < State::kListCount; ++list) {
+        if (!s.listDirty[list]) continue;
+        auto& items = s.lists[list];
         std::size_t out = 0;
-        for (Component* c : s.live) {
+        for (Component* c : items) {
             if (!c) continue;
-            c->_liveIndex = out;
-            s.live[out++] = c;
+            c->_slots[list] = out;
+            items[out++] = c;
         }
-        s.live.resize(out);
-        s.liveDirty = false;
+        items.resize(out);
+        s.listDirty[list] = false;
     }
     if (s.rootsDirty) {
         std::size_t out = 0;
@@ -229,16 +248,33 @@ void EngineCore::WakeTree(SceneObject* object) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-namespace {
+// Calls `f` on the enabled components of one list that existed when the walk began.
 template <class F>
-void ForEachRunning(std::size_t count, const char* moment, F&& f) {
-    auto& live = EngineCore::S().live;
+void EngineCore::ForEachRunning(State::ListId list, const char* moment, F&& f) {
+    auto& items = EngineCore::S().lists[list];
+    const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live[i];
-        if (c && c->isActiveAndEnabled()) EngineCore::Call(c, moment, [&] { f(c); });
+        Component* c = items[i];
+        if (c && c->_enableDelivered) EngineCore::Call(c, moment, [&] { f(c); });
     }
 }
-} // namespace
+
+void EngineCore::StartPending() {
+    auto& s = S();
+    // Components woken during this walk start in the next frame.
+    auto pending = std::move(s.startPending);
+    s.startPending.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (!c || c->_started) continue;
+        if (!c->_enableDelivered) {
+            s.startPending.push_back(std::move(ref));
+            continue;
+        }
+        c->_started = true;
+        Call(c, "Start", [&] { c->Start(); });
+    }
+}
 
 void Engine::Frame(float deltaTime) {
     auto& s = EngineCore::S();
@@ -264,7 +300,7 @@ void Engine::Frame(float deltaTime) {
         Time::fixedTime = static_cast<float>(s.fixedClock);
         Time::deltaTime = static_cast<float>(step);
         Time::inFixedTimeStep = true;
-        ForEachRunning(s.live.size(), "FixedUpdate", [](Component* c) {
+        EngineCore::ForEachRunning(EngineCore::State::kFixed, "FixedUpdate", [](Component* c) {
             if (c->_started) c->FixedUpdate();
         });
         for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->FixedStep(static_cast<float>(step));
@@ -277,23 +313,22 @@ void Engine::Frame(float deltaTime) {
     for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->SampleInput();
 
     // 4. Start, then Update, for the components that exist now.
-    const std::size_t count = s.live.size();
-    ForEachRunning(count, "Start", [](Component* c) {
-        if (!c->_started) {
-            c->_started = true;
-            c->Start();
+    const std::size_t updaters = s.lists[EngineCore::State::kUpdate].size();
+    EngineCore::StartPending();
+    {
+        auto& items = s.lists[EngineCore::State::kUpdate];
+        for (std::size_t i = 0; i < updaters; ++i) {
+            Component* c = items[i];
+            if (c && c->_enableDelivered && c->_started) EngineCore::Call(c, "Update", [c] { c->Update(); });
         }
-    });
-    ForEachRunning(count, "Update", [](Component* c) {
-        if (c->_started) c->Update();
-    });
+    }
 
     // 5. Routines and timers.
     EngineCore::ResumeRoutines(RoutineWait::NextFrame);
     EngineCore::FireTimers();
 
     // 6. LateUpdate.
-    ForEachRunning(s.live.size(), "LateUpdate", [](Component* c) {
+    EngineCore::ForEachRunning(EngineCore::State::kLate, "LateUpdate", [](Component* c) {
         if (c->_started) c->LateUpdate();
     });
 
@@ -327,8 +362,7 @@ void Engine::Run(const std::function<bool()>& keepGoing, float fixedFrameTime) {
         }
         Frame(dt);
     }
-    auto& live = EngineCore::S().live;
-    ForEachRunning(live.size(), "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+    EngineCore::ForEachRunning(EngineCore::State::kAll, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
 }
 
 void Engine::AddSystem(EngineSystem* system) {
@@ -348,7 +382,8 @@ void Engine::SetApplicationPaused(bool paused) {
     auto& s = EngineCore::S();
     if (s.paused == paused) return;
     s.paused = paused;
-    ForEachRunning(s.live.size(), "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+    EngineCore::ForEachRunning(EngineCore::State::kAll, "OnApplicationPause",
+                   [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 bool Engine::IsApplicationPaused() { return EngineCore::S().paused; }
@@ -371,6 +406,7 @@ void Engine::Reset() {
     }
     s.pendingObjectDestroys.clear();
     s.pendingComponentDestroys.clear();
+    s.startPending.clear();
     EngineCore::Compact();
     for (auto& routine : s.routines)
         if (routine->root) routine->root.destroy();

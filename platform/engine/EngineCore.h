@@ -53,8 +53,14 @@ public:
         // Objects.
         std::vector<SceneObject*> roots;           // creation order; holes are compacted later
         bool rootsDirty = false;
-        std::vector<Component*> live;              // components that take part in the frame
-        bool liveDirty = false;
+        // Components that take part in the frame: all of them, and those with an Update,
+        // LateUpdate or FixedUpdate of their own. Removal leaves a hole; holes are compacted
+        // at the end of the frame.
+        enum ListId { kAll = 0, kUpdate = 1, kLate = 2, kFixed = 3, kListCount = 4 };
+        std::vector<Component*> lists[kListCount];
+        bool listDirty[kListCount] = {};
+        std::vector<Component*>& live = lists[kAll];
+        std::vector<Ref<Component>> startPending;  // woken but not yet started
         std::vector<SceneObject*> pendingObjectDestroys;
         std::vector<Component*> pendingComponentDestroys;
         int constructionDepth = 0;
@@ -96,6 +102,10 @@ public:
     static void RegisterNew(SceneObject* object);
     static void AddRoot(SceneObject* object);
     static void RemoveRoot(SceneObject* object);
+    static bool InList(const Component* component, int list);
+    template <class F>
+    static void ForEachRunning(State::ListId list, const char* moment, F&& f);
+    static void StartPending();
     static void AddLive(Component* component);
     static void RemoveLive(Component* component);
     static void WakeComponent(Component* component);       // Awake and OnEnable as due

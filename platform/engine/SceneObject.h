@@ -37,6 +37,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->_moments = Component::MomentsOf<T>();
         Attach(std::move(owned));
         return raw;
     }

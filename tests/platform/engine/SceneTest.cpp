@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Template.h"
@@ -77,7 +78,9 @@ TEST_F(EngineTest, AdditiveAndAsynchronousLoads) {
     Frames(1);
     EXPECT_EQ(SceneObject::FindByName("cars"), nullptr);
     EXPECT_NE(SceneObject::FindByName("first"), nullptr);
+    LogCapture log;
     EXPECT_FALSE(SceneLoader::Load("NoSuchScene"));
+    EXPECT_TRUE(log.ContainsError("NoSuchScene"));
 }
 
 TEST_F(EngineTest, TemplatesWakeInsideInstantiate) {
