@@ -29,6 +29,7 @@ std::string OptionsHelp() {
            "  --seconds S       stop after S seconds of frame time\n"
            "  --fixed-dt S      fixed frame time in seconds (default 1/60 when headless)\n"
            "  --log-level L     debug, info, warning, error or off (default info)\n"
+           "  --screenshot PATH after the run, write the main camera's last frame to PATH as PNG\n"
            "  --help            this text\n";
 }
 
@@ -74,6 +75,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--fixed-dt") {
             if (!value(v) || !ParseNumber(v, options.fixedDt) || options.fixedDt <= 0)
                 return error = error.empty() ? "bad --fixed-dt" : error, false;
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) return error = error.empty() ? "bad --screenshot" : error, false;
+            options.screenshot = std::string(v);
         } else if (arg == "--log-level") {
             if (!value(v) || !Log::ParseLevel(v, options.logLevel))
                 return error = error.empty() ? "bad --log-level" : error, false;

@@ -13,6 +13,7 @@ struct Options {
     float seconds = -1;                  // stop after this much time (-1: no limit)
     float fixedDt = 0;                   // fixed frame time; 0 picks the default
     LogLevel logLevel = LogLevel::Info;
+    std::filesystem::path screenshot;    // PNG of the main camera's last frame (empty: none)
     bool help = false;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Time.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/AppStorage.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     SceneLoader::Register("Empty", [](Scene&) {});
     SceneLoader::Load("Empty");
 
+    // Render the screen every frame, so the last frame is there to write.
+    if (!options.screenshot.empty()) RenderSystem::captureScreen = true;
+
     const auto wallStart = std::chrono::steady_clock::now();
     const bool headless = true;
     const float frameTime = options.fixedDt > 0 ? options.fixedDt : (headless ? 1.0f / 60.0f : 0.0f);
@@ -47,6 +51,16 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("hydrant: %d frames, %.3f s game time, %.3f s wall time\n", Time::frameCount,
                 static_cast<double>(Time::time), wall);
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (RenderSystem::WriteScreenshot(options.screenshot)) {
+            std::printf("hydrant: screenshot written to %s\n", options.screenshot.string().c_str());
+        } else {
+            std::fprintf(stderr, "hydrant: --screenshot: no screenshot written to %s (is there a main camera?)\n",
+                         options.screenshot.string().c_str());
+            status = 1;
+        }
+    }
     Engine::Reset();
-    return 0;
+    return status;
 }

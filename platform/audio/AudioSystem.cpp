@@ -1,0 +1,31 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <vector>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+AudioSystem& AudioSystem::Instance() {
+    static AudioSystem system;
+    return system;
+}
+
+void AudioSystem::EnsureRegistered() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    Engine::AddSystem(&Instance());
+}
+
+void AudioSystem::Render() {
+    const float dt = Time::unscaledDeltaTime;
+    for (AudioSource* s : std::vector<AudioSource*>(AudioSource::All()))
+        if (s->isActiveAndEnabled()) s->Advance(dt);
+}
+
+void AudioSystem::OnReset() {
+    AudioListener::pause = false;
+    AudioListener::volume = 1.0f;
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/Image.h"
+#include "platform/render/RectInt.h"
+
+class Camera;
+class Renderer;
+class Material;
+
+// The software renderer: draws what a camera sees into an image. Flat-shaded triangles (one
+// colour per triangle: the material's colour, times the average vertex colour, lit by the
+// first directional light and the ambient light unless the shader is unlit), a depth buffer,
+// fog by view depth per pixel, clipping at the near plane, back faces culled per material.
+// Textured materials (a main texture and uv on the mesh) take the nearest texel,
+// perspective-correct. Surfaces are opaque.
+class Rasterizer {
+public:
+    struct Stats {
+        std::int64_t renderers = 0;   // drawn after culling
+        std::int64_t triangles = 0;   // submitted by the drawn renderers
+        std::int64_t rasterized = 0;  // reached the pixel stage
+        std::int64_t pixels = 0;      // written
+    };
+
+    // Clears camera's part of target as its clear flags say and draws every renderer it sees.
+    // target must be the camera's target size.
+    void Render(const Camera& camera, Image& target);
+    const Stats& stats() const { return _stats; }
+
+private:
+    struct ClipVertex {
+        float x, y, z, w;  // clip space
+        float viewZ;       // depth in front of the camera
+        float u, v;
+    };
+    struct TriangleSetup;
+    struct Shade {
+        Color32 flat;  // the lit colour as bytes
+        Color lit;     // the same in floats
+        const Image* texture = nullptr;
+        bool repeat = true;
+    };
+
+    void DrawRenderer(const Renderer& renderer, const Matrix4x4& view, const Matrix4x4& projection, bool orthographic);
+    void DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Shade& shade);
+    void RasterizeTriangle(const ClipVertex* v[3], const Shade& shade);
+    template <bool Fog, bool Textured>
+    void Fill(const TriangleSetup& t, const Shade& shade);
+
+    Image* _target = nullptr;
+    RectInt _viewport;
+    std::vector<float> _depth;
+    std::vector<ClipVertex> _clip;
+    std::vector<Vector3> _viewPos;
+    Stats _stats;
+    bool _fog = false;
+    bool _perspective = true;
+};
