@@ -1,14 +1,23 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
+#include "core/AdsManager.h"
 #include "core/GearboxType.h"
 #include "core/InputMode.h"
 #include "core/Profile.h"
 #include "core/Quality.h"
+#include "platform/engine/Ref.h"
+#include "platform/json/JsonDict.h"
+#include "platform/services/SavedGames.h"
+
+class APIManager;
+class GameDataProperties;
 
 // The player's settings and state that every part of the game reads and changes: volumes, the
 // chosen vehicle and camera, input and display modes, what the login answer handed out, funds,
@@ -100,14 +109,50 @@ public:
     // The cloud copy being written; set while a cloud write is in progress.
     std::optional<std::string>& SaveBin() { return _savebin; }
 
-    // Save and load (PrepareSaveData, LoadFromString, Save, LoadFromLocal, GetSaveForServer,
-    // GetSaveSerial, LoadServerSave, LoadCloudSaveGame, Load and the cloud callbacks) belong
-    // here too; they are written with the save document code (LocalPlayerSave.cpp).
-    //
-    // The advertising wrapper belongs here as well: `AdsManager _ads`, made in the constructor
-    // and read as Ads(), added with the advertising code.
+    // --- Save game (LocalPlayerSave.cpp: document, device copy, server copy;
+    //     LocalPlayerCloud.cpp: cloud saved game and the choice between the copies) -----------
+
+    // The save document: settings, "Profile" (live), "LS" (the gateway's service state),
+    // "Achievements" and "GameData" (the catalogue's saved part, live records). Without a
+    // gateway or catalogue the part last loaded or saved is written again; when there is none,
+    // the key is left out (and Save then keeps a stored save rather than replace it).
+    JsonDict PrepareSaveData(GameDataProperties* gdp);
+    // Applies a document key by key; partial documents are fine. False, changing nothing, when
+    // the text is none, not JSON or not an object.
+    bool LoadFromString(std::optional<std::string_view> data, GameDataProperties* gdp);
+    // Seals the document into the preferences "save", "serial", "uniqueid" and writes them out at
+    // once; then, signed in, starts the cloud write.
+    void Save(GameDataProperties* gdp);
+    // Reads, checks and applies the device copy; false when there is none or it does not check.
+    bool LoadFromLocal(GameDataProperties* gdp);
+    // The document without "Profile" and "DeviceID", as plain JSON text.
+    std::string GetSaveForServer(GameDataProperties* gdp);
+    // Base64 of the MD5 of offset + key + s + offset.
+    static std::string GetSaveSerial(std::string_view s, std::string_view key, std::string_view offset);
+    // Checks and applies a "/getsave/" answer ("save": Base64 of the copy, "qv", "savekey").
+    bool LoadServerSave(const JsonDict& data, GameDataProperties* gdp, std::string_view offset);
+
+    // Starts the one cloud read of the process (after a successful sign-in); sets
+    // ServiceInitializeCompleted when it has finished, with or without a copy.
+    void LoadCloudSaveGame();
+    // The menu's one load: the device copy, with the cloud copy applied on top when it holds
+    // more play time; true when a copy was applied.
+    bool Load(GameDataProperties* gdp);
+    // Signed in: deletes the cloud saved game and then the device's "save"; `onDone` (may be
+    // empty) gets whether it was done, in a later frame.
+    void DeleteSaveGame(std::function<void(bool)> onDone);
+    // The saved-games answers.
+    void OnSaveGameOpened(SavedGames::Status status, const SavedGames::Game& game);
+    void OnSaveGameWritten(SavedGames::Status status, const SavedGames::Game& game);
+    void OnLoadGameOpened(SavedGames::Status status, const SavedGames::Game& game);
+    void LoadGameData(const SavedGames::Game& game);
+    void OnSaveGameDataRead(SavedGames::Status status, const std::string& data);
+
+    // The advertising wrapper, made with the player state.
+    AdsManager& Ads() { return _ads; }
 
 private:
+    AdsManager _ads;
     int _funds = 0;
     float _bonus = 0.0f;
     std::string _deviceid;  // empty until first read or load
@@ -115,4 +160,16 @@ private:
     std::set<int> _items;
     int _totalPlayTime = 0;
     std::optional<std::string> _savebin;
+
+    // --- Save game state ---------------------------------------------------------------------
+    // The last "LS" and "GameData" loaded or saved, and who held them then. A gateway or
+    // catalogue made after that (or none at all) must not save its fresh defaults over them.
+    void AdoptHeldParts(GameDataProperties* gdp);
+    void StartCloudWrite(const std::string& save, const std::string& serial, const std::string& uniqueid);
+    JsonDict _heldServiceState = JsonDict::Null();
+    Ref<APIManager> _serviceStateOwner;
+    JsonDict _heldGameData = JsonDict::Null();
+    Ref<GameDataProperties> _gameDataOwner;
+    // Saved-games answers hold this weakly, so an answer after the player state is gone is dropped.
+    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 };

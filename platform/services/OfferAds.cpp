@@ -1,0 +1,33 @@
+#include "platform/services/OfferAds.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/services/LocalOfferAds.h"
+
+namespace {
+std::shared_ptr<OfferAds>& Installed() {
+    static std::shared_ptr<OfferAds> ads;
+    return ads;
+}
+}  // namespace
+
+void OfferAds::AddListener(Listener* listener) {
+    if (listener && !IsListening(listener)) _listeners.push_back(listener);
+}
+
+void OfferAds::RemoveListener(Listener* listener) {
+    _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
+}
+
+bool OfferAds::IsListening(const Listener* listener) const {
+    return std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end();
+}
+
+std::shared_ptr<OfferAds> OfferAds::Current() {
+    auto& ads = Installed();
+    if (!ads) ads = std::make_shared<LocalOfferAds>();
+    return ads;
+}
+
+void OfferAds::Install(std::shared_ptr<OfferAds> ads) { Installed() = std::move(ads); }
