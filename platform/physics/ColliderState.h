@@ -1,0 +1,32 @@
+#pragma once
+// What stands behind a Collider in the physics world (internal to the physics module).
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/PhysicsProxy.h"
+
+class Rigidbody;
+
+struct ColliderState {
+    std::unique_ptr<btCollisionShape> shape;    // the collider's shape, built for `shapeScale`
+    std::unique_ptr<btCollisionObject> object;  // its own Bullet object (static, rider, character)
+    PhysicsProxy proxy;
+    Rigidbody* body = nullptr;    // the body it is part of or rides on
+    int childIndex = -1;          // its place in the body's compound
+    std::size_t slot = SIZE_MAX;  // its place in the world's list
+    bool registered = false;      // enabled on an active object
+    bool pending = false;         // registered, waiting to be attached
+    bool child = false;           // part of its body's compound
+    bool inWorld = false;         // its own object is in the Bullet world
+    bool shapeDirty = true;
+    Vector3 shapeScale = Vector3::one;
+    // Pose last pushed into Bullet: world pose of a static collider; the pose relative to the
+    // body of a compound child.
+    Vector3 position = Vector3::zero;
+    Quaternion rotation = Quaternion::identity;
+    int layer = 0;
+    btTransform riderOffset = btTransform::getIdentity();  // a rider's pose in its body's frame
+};
