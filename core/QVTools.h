@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/QVCallback.h"
 #include "core/QVObject.h"
+#include "platform/math/Bounds.h"
 #include "platform/json/JsonValue.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -19,6 +21,12 @@ class Transform;
 // Small routines that every part of the game uses: callback types, the JSON dictionary
 // readers, the seconds clock, duration texts, digest/Base64/cipher helpers for the save game,
 // and a few scene-tree, geometry and colour helpers. Keeps no state apart from the clock seam.
+class SceneObject;
+class Material;
+class Collider;
+class AudioSource;
+class AudioClip;
+
 class QVTools {
 public:
     // Callbacks (see QVCallback): none, or handlers run in the order added.
@@ -115,6 +123,16 @@ public:
     static Transform* GetRootTransform(Transform* tf);
     // Turns `transf` to face the target's horizontal position at its own height.
     static void LookAtTarget(Transform& transf, const Transform& target);
+    // A box from the object's position grown over the bounds of every box collider on the
+    // object and below it (inactive objects left out).
+    static Bounds CalculateBounds(const SceneObject& go);
+    // Gives `destination` the shader of `source`, then every property of it.
+    static void CopyMaterial(Material& destination, const Material& source);
+    // When the object has an enabled collider, ignores (or restores) contacts between it and
+    // `col`; with `recursive` also for every child object, depth first.
+    static void IgnoreCollision(SceneObject& go, Collider& col, bool ignore, bool recursive);
+    // Sets the source's volume to the player's sound-effect volume, then plays the clip once.
+    static void PlayOneShot(AudioSource& audio, const std::shared_ptr<AudioClip>& clip);
     // "<device model>, <graphics device>".
     static std::string GetDeviceDescription();
     // Screen dots per inch / 160, rounded (a half to even); 0 when the density is unknown.
