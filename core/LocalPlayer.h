@@ -138,8 +138,9 @@ public:
     // The menu's one load: the device copy, with the cloud copy applied on top when it holds
     // more play time; true when a copy was applied.
     bool Load(GameDataProperties* gdp);
-    // Signed in: deletes the cloud saved game and then the device's "save"; `onDone` (may be
-    // empty) gets whether it was done, in a later frame.
+    // Signed in: deletes the cloud saved game and, once that is done, the device's "save";
+    // `onDone` (may be empty) gets whether it was done: in a later frame, or at once when not
+    // signed in.
     void DeleteSaveGame(std::function<void(bool)> onDone);
     // The saved-games answers.
     void OnSaveGameOpened(SavedGames::Status status, const SavedGames::Game& game);

@@ -50,7 +50,8 @@ bool ReadsAsOne(std::string_view key, const JsonDict& doc) { return QVTools::Get
 void LocalPlayer::AdoptHeldParts(GameDataProperties* gdp) {
     // A gateway or catalogue that did not hold the state last loaded or saved has its defaults
     // only (made after the load, or anew after the old one went): give it the real state first.
-    if (APIManager* api = APIManager::Instance(); api && !_heldServiceState.IsNull() && _serviceStateOwner.get() != api) {
+    if (APIManager* api = APIManager::Instance();
+        api && !_heldServiceState.IsNull() && _serviceStateOwner.get() != api) {
         Log::Info("LocalPlayer: the gateway takes the service state of the last load or save");
         api->Deserialize(_heldServiceState);
         _serviceStateOwner = api;

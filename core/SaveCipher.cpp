@@ -17,8 +17,7 @@ std::optional<SaveCipher::Sealed> SaveCipher::Seal(std::string_view text, std::s
     return Sealed{std::move(*cipher), QVTools::GetBase64(digest)};
 }
 
-std::optional<std::string> SaveCipher::Open(std::string_view save, std::string_view serial,
-                                            std::string_view uniqueId) {
+std::optional<std::string> SaveCipher::Open(std::string_view save, std::string_view serial, std::string_view uniqueId) {
     if (serial.empty()) return std::nullopt;
     // A damaged serial is a damaged save, not a reason to stop the game.
     std::optional<std::string> salt = QVTools::GetBytes(serial);

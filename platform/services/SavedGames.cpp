@@ -13,11 +13,16 @@ std::shared_ptr<SavedGames>& Installed() {
 
 const char* SavedGames::StatusName(Status status) {
     switch (status) {
-    case Status::Success: return "success";
-    case Status::NotSignedIn: return "not signed in";
-    case Status::Timeout: return "timeout";
-    case Status::InternalError: return "internal error";
-    case Status::BadInput: return "bad input";
+        case Status::Success:
+            return "success";
+        case Status::NotSignedIn:
+            return "not signed in";
+        case Status::Timeout:
+            return "timeout";
+        case Status::InternalError:
+            return "internal error";
+        case Status::BadInput:
+            return "bad input";
     }
     return "internal error";
 }

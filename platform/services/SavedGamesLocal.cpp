@@ -176,9 +176,7 @@ bool SavedGamesLocal::IsValidName(std::string_view name) {
     return AppStorage::IsValidName(name) && !name.ends_with(kBadSuffix);
 }
 
-bool SavedGamesLocal::SignedIn() const {
-    return _isSignedIn ? _isSignedIn() : GamesServices::Current()->IsSignedIn();
-}
+bool SavedGamesLocal::SignedIn() const { return _isSignedIn ? _isSignedIn() : GamesServices::Current()->IsSignedIn(); }
 
 // --- The stored records ----------------------------------------------------------------------
 
