@@ -25,7 +25,7 @@ function(hydrant_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "HYDRANT_CONTENT=${PROJECT_SOURCE_DIR}/content")
+    PROPERTIES ENVIRONMENT "HYDRANT_CONTENT=${PROJECT_SOURCE_DIR}/content;HYDRANT_LOG_LEVEL=warning")
 endfunction()
 
 # hydrant_bench(NAME FILE [DEPS ...]): one Google Benchmark program.

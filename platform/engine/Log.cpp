@@ -1,16 +1,15 @@
 #include "platform/engine/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
 }
-LogLevel& CurrentLevel() {
-    static LogLevel level = LogLevel::Info;
-    return level;
-}
+LogLevel& CurrentLevel();
+
 const char* LevelName(LogLevel level) {
     switch (level) {
     case LogLevel::Debug: return "debug";
@@ -20,6 +19,16 @@ const char* LevelName(LogLevel level) {
     case LogLevel::Off: return "off";
     }
     return "?";
+}
+
+// The starting level may come from $HYDRANT_LOG_LEVEL (the test runner quiets info lines).
+LogLevel& CurrentLevel() {
+    static LogLevel level = [] {
+        LogLevel start = LogLevel::Info;
+        if (const char* env = std::getenv("HYDRANT_LOG_LEVEL")) Log::ParseLevel(env, start);
+        return start;
+    }();
+    return level;
 }
 } // namespace
 
