@@ -1,3 +1,4 @@
+#include "platform/storage/Hex.h"
 #include "platform/services/SavedGamesLocal.h"
 
 #include <fcntl.h>
@@ -29,36 +30,6 @@ std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\
 std::int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-// Bytes and descriptions are kept as hex, so any bytes survive the JSON file.
-std::string ToHex(std::string_view bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<std::string> FromHex(std::string_view hex) {
-    if (hex.size() % 2 != 0) return std::nullopt;
-    std::string out;
-    out.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = HexValue(hex[i]), lo = HexValue(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out.push_back(static_cast<char>(hi * 16 + lo));
-    }
-    return out;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -118,8 +89,8 @@ std::optional<SavedGamesLocal::Version> ReadVersion(const JsonValue& value) {
     const JsonValue* description = FindKind(d, "description", &JsonValue::IsString);
     const JsonValue* data = FindKind(d, "data", &JsonValue::IsString);
     if (!played || !modified || !description || !data) return std::nullopt;
-    std::optional<std::string> bytes = FromHex(data->AsString());
-    std::optional<std::string> text = FromHex(description->AsString());
+    std::optional<std::string> bytes = Hex::Decode(data->AsString());
+    std::optional<std::string> text = Hex::Decode(description->AsString());
     if (!bytes || !text || played->AsLong() < 0) return std::nullopt;
     SavedGamesLocal::Version v;
     v.bytes = std::move(*bytes);
@@ -132,8 +103,8 @@ std::optional<SavedGamesLocal::Version> ReadVersion(const JsonValue& value) {
 JsonDict WriteVersion(const SavedGamesLocal::Version& v) {
     return JsonDict{{"playedTimeMs", static_cast<long long>(v.playedTime.count())},
                     {"modifiedMs", static_cast<long long>(v.modifiedMs)},
-                    {"description", ToHex(v.description)},
-                    {"data", ToHex(v.bytes)}};
+                    {"description", Hex::Encode(v.description)}, // hex: any bytes survive the JSON file
+                    {"data", Hex::Encode(v.bytes)}};
 }
 
 // The index of the copy that `policy` keeps; on a tie the earlier one, so the current copy wins.

@@ -1,3 +1,4 @@
+#include "platform/storage/Hex.h"
 #include "platform/storage/Prefs.h"
 
 #include "platform/engine/Log.h"
@@ -66,40 +67,11 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
-std::string ToHex(std::string_view bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> FromHex(std::string_view hex) {
-    if (hex.size() % 2 != 0) return std::nullopt;
-    std::string out;
-    out.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-    }
-    return out;
-}
 
 nlohmann::json Encode(const Value& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         if (IsUtf8(*text)) return {{"t", "s"}, {"v", *text}};
-        return {{"t", "x"}, {"v", ToHex(*text)}};
+        return {{"t", "x"}, {"v", Hex::Encode(*text)}};
     }
     if (const auto* number = std::get_if<int>(&value)) return {{"t", "i"}, {"v", *number}};
     float f = std::get<float>(value);
@@ -123,7 +95,7 @@ std::optional<Value> Decode(const nlohmann::json& entry) {
     const std::string& t = type->get_ref<const std::string&>();
     if (t == "s" && value->is_string()) return Value(value->get<std::string>());
     if (t == "x" && value->is_string()) {
-        if (auto bytes = FromHex(value->get_ref<const std::string&>())) return Value(std::move(*bytes));
+        if (auto bytes = Hex::Decode(value->get_ref<const std::string&>())) return Value(std::move(*bytes));
         return std::nullopt;
     }
     if (t == "i" && value->is_number_unsigned()) {
@@ -143,7 +115,7 @@ std::optional<Value> Decode(const nlohmann::json& entry) {
     }
     if (t == "f" && value->is_string()) {
         const std::string& hex = value->get_ref<const std::string&>();
-        auto bytes = FromHex(hex);
+        auto bytes = Hex::Decode(hex);
         if (hex.size() != 8 || !bytes) return std::nullopt;
         std::uint32_t bits = 0;
         for (unsigned char c : *bytes) bits = (bits << 8) | c;
