@@ -79,7 +79,6 @@ void EngineCore::AddLive(Component* component) {
         component->_slots[list] = s.lists[list].size();
         s.lists[list].push_back(component);
     }
-    s.startPending.emplace_back(component);
 }
 
 void EngineCore::RemoveLive(Component* component) {
@@ -105,6 +104,8 @@ void EngineCore::WakeComponent(Component* c) {
 void EngineCore::DeliverEnable(Component* c) {
     if (c->_enableDelivered) return;
     c->_enableDelivered = true;
+    // Waiting for Start only while enabled: idle pooled objects cost the frame nothing.
+    if (!c->_started && c->_takesMoments) S().startPending.emplace_back(c);
     Call(c, "OnEnable", [&] { c->OnEnable(); });
 }
 
@@ -266,11 +267,8 @@ void EngineCore::StartPending() {
     s.startPending.clear();
     for (auto& ref : pending) {
         Component* c = ref.get();
-        if (!c || c->_started) continue;
-        if (!c->_enableDelivered) {
-            s.startPending.push_back(std::move(ref));
-            continue;
-        }
+        // A component disabled before its Start is queued again when it is enabled.
+        if (!c || c->_started || !c->_enableDelivered) continue;
         c->_started = true;
         Call(c, "Start", [&] { c->Start(); });
     }

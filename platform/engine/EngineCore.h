@@ -60,7 +60,7 @@ public:
         std::vector<Component*> lists[kListCount];
         bool listDirty[kListCount] = {};
         std::vector<Component*>& live = lists[kAll];
-        std::vector<Ref<Component>> startPending;  // woken but not yet started
+        std::vector<Ref<Component>> startPending;  // enabled but not yet started
         std::vector<SceneObject*> pendingObjectDestroys;
         std::vector<Component*> pendingComponentDestroys;
         int constructionDepth = 0;
