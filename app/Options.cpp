@@ -30,6 +30,8 @@ std::string OptionsHelp() {
            "  --fixed-dt S      fixed frame time in seconds (default 1/60 when headless)\n"
            "  --log-level L     debug, info, warning, error or off (default info)\n"
            "  --screenshot PATH after the run, write the main camera's last frame to PATH as PNG\n"
+           "  --world-tour N    load the city, drive a tracked point through it for N frames and report\n"
+           "                    what streamed (with --screenshot: a top-down view at the end)\n"
            "  --help            this text\n";
 }
 
@@ -78,6 +80,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return error = error.empty() ? "bad --screenshot" : error, false;
             options.screenshot = std::string(v);
+        } else if (arg == "--world-tour") {
+            if (!value(v) || !ParseNumber(v, options.worldTour) || options.worldTour <= 0)
+                return error = error.empty() ? "bad --world-tour" : error, false;
         } else if (arg == "--log-level") {
             if (!value(v) || !Log::ParseLevel(v, options.logLevel))
                 return error = error.empty() ? "bad --log-level" : error, false;

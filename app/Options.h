@@ -14,6 +14,7 @@ struct Options {
     float fixedDt = 0;                   // fixed frame time; 0 picks the default
     LogLevel logLevel = LogLevel::Info;
     std::filesystem::path screenshot;    // PNG of the main camera's last frame (empty: none)
+    int worldTour = 0;                   // frames of the headless city tour (0: no tour)
     bool help = false;
 };
 

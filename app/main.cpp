@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "app/Options.h"
+#include "app/WorldTour.h"
+#include "core/GameConfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
     Log::SetLevel(options.logLevel);
     AppStorage::SetFolder(options.dataFolder);
     Random::InitState(options.seed);
+    GameConfig::Load(options.contentFolder);
+    if (options.worldTour > 0) return WorldTour::Run(options);
 
     // Until the start-up scene exists the game runs an empty scene.
     SceneLoader::Register("Empty", [](Scene&) {});

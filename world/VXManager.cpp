@@ -33,9 +33,13 @@ void VXManager::Awake() {
         for (VXDirection side : VXSides::kOrder) {
             if (!cell->IsExit(side)) continue;
             const int lanes = QVTools::GetArrayLength(cell->TrafficEntries(side));
-            _line2entry[lanes][side].push_back(cell->PrefabId);
+            auto [entry, added] = _line2entry.try_emplace(lanes);
+            if (added)
+                for (VXDirection s : VXSides::kOrder) entry->second[s];
+            entry->second[side].push_back(cell->PrefabId);
         }
     }
+    CheckChoiceTable();
 
     for (const VXQualityData& q : Quality) {
         const VXAsset* normal = q.Normal ? q.Normal->Prototype().GetComponent<VXAsset>() : nullptr;
@@ -65,6 +69,30 @@ void VXManager::Awake() {
     }
 
     _random = static_cast<std::uint32_t>(RandomSeed);
+}
+
+void VXManager::CheckChoiceTable() const {
+    // A neighbour request passes the lanes leaving this side and enters the new place by the
+    // facing side: without a template for that pair the place could never be filled.
+    for (const Template* t : CellPrefabs) {
+        if (!t || !t->Valid()) continue;
+        const VXCell* cell = t->Prototype().GetComponent<VXCell>();
+        if (!cell) continue;
+        auto held = _prefabs.find(cell->PrefabId);
+        if (held == _prefabs.end() || held->second != t) continue;
+        for (VXDirection side : VXSides::kOrder) {
+            if (!cell->IsExit(side)) continue;
+            const int lanes = QVTools::GetArrayLength(cell->TrafficExits(side));
+            const VXDirection facing = VXSides::Facing(side);
+            auto byLines = _line2entry.find(lanes);
+            const bool filled = byLines != _line2entry.end() && byLines->second.count(facing) &&
+                                !byLines->second.at(facing).empty();
+            if (!filled)
+                Log::Error("VXManager: cell template " + t->name() + " leads " + std::to_string(lanes) +
+                           " lanes out by " + std::string(VXSides::Name(side)) + ", but no template takes " +
+                           std::to_string(lanes) + " lanes in by " + std::string(VXSides::Name(facing)));
+        }
+    }
 }
 
 void VXManager::OnDestroy() {

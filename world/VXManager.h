@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "world/VXQualityData.h"
 #include "world/VXRoadData.h"
 #include "world/VXSubLevel.h"
+#include "world/VXWaypointSet.h"
 
 class Template;
 class Transform;
@@ -40,11 +42,13 @@ enum class VXAssetType : int;
 //
 // Split over several sources by concern: VXManager.cpp (creation and template maps),
 // VXManagerStreaming.cpp (cells, pools, origin), VXManagerAssets.cpp (props),
-// VXManagerNPCs.cpp (pedestrians); map loading, spawning and the route operations have their
+// VXManagerNPCs.cpp (pedestrians), VXManagerLoading.cpp (map loading, level materials),
+// VXManagerSpawn.cpp (spawn point, player binding, clearing); the route operations have their
 // own sources as well.
 class VXManager : public Behaviour {
 public:
-    // A route target with the planned cell steps that lead to it.
+    // A route target with the planned cell steps that lead to it. The tour also uses it as a
+    // node of its walk, one per (cell, entry side).
     class VXPathData;
     class VXRouteData {
     public:
@@ -54,16 +58,19 @@ public:
         std::string key;
         int x = 0;
         int y = 0;
-        int visitcount = 0;
-        VXDirection exit = VXNone;
+        int visitcount = 0;          // tour: how often the walk moved into this node
+        VXDirection exit = VXNone;   // tour: the side the walk left by
         VXDirection entry = VXNone;  // mask of the sides the target may be entered by
         VXDestinationType type = VXDestination1;
         VXCellData* celldata = nullptr;
-        std::vector<std::shared_ptr<VXPathData>> path;
-        int pathidx = 0;
+        std::vector<std::shared_ptr<VXPathData>> path;  // empty when no way was found
+        int pathidx = 0;                                // the step the player is on
 
+        // "Target:<steps> [<key> IN (<entry>) -> OUT (<exit>)", for logs.
         std::string ToString() const;
+        // The steps' text forms joined by ", ".
         std::string getpathstring() const;
+        // key, "_", the entry's name: the tour's node key.
         std::string RouteKey() const;
     };
 
@@ -71,17 +78,22 @@ public:
     class VXPathData {
     public:
         VXPathData(int x, int y, VXDirection entrySide, VXCellData* record);
+        VXPathData(const VXPathData&) = default;
+        VXPathData& operator=(const VXPathData&) = default;
+        // Unlinks a long prev chain one step at a time instead of recursing down it.
+        ~VXPathData();
 
         int X = 0;
         int Y = 0;
-        int distance = 0;
+        int distance = 0;  // the open list's priority
         std::string key;
-        VXCellData* cd = nullptr;
+        VXCellData* cd = nullptr;  // never none for a step a search made
         std::shared_ptr<VXPathData> prev;
         VXDirection entry = VXNone;
         VXDirection exit = VXNone;
 
         bool Equals(const VXPathData& other) const { return this == &other || (X == other.X && Y == other.Y); }
+        // key, "_", short entry name, "->", short exit name ("North"; " ? " for no side).
         std::string ToString() const;
     };
 
@@ -109,9 +121,24 @@ public:
     static VXManager* Instance() { return _instance.get(); }
 
     // --- Map loading ----------------------------------------------------------------------
+    // Merges the map whose file path is `name` (only its file name counts) and its sub-levels
+    // into the records. False, with an error logged, at the first thing it cannot load; what
+    // was merged before stays.
     bool LoadWorld(std::string_view name);
     void SetLevelMaterials(std::string_view name);
     bool IsReady() const;
+
+    // Map resources are the files <map folder>/<name>.json. A resource name comes from a map or
+    // a save, so it must be letters, digits, "_" and "-" only: nothing else reaches the disk.
+    static bool IsResourceName(std::string_view name);
+    // The folder set here, else <content folder>/maps.
+    static void SetMapFolder(std::filesystem::path folder);
+    static std::filesystem::path MapFolder();
+    // None (with an error) for a name that is not a resource name or a file that cannot be read.
+    static std::optional<std::string> LoadTextResource(std::string_view name);
+    // The key spawns fall back to when theirs has no record: the map's "spawn" key when it has a
+    // record, else the first cell of the map. Empty before a map is loaded.
+    const std::string& DefaultSpawn() const { return _defaultSpawn; }
 
     const VXCellTable& Cells() const { return _cells; }
     const std::unordered_map<int, const Template*>& Prefabs() const { return _prefabs; }
@@ -119,6 +146,7 @@ public:
     int LevelVersion() const { return _levelVersion; }
     const std::string& MapName() const { return _mapname; }
     Transform* SpawnPoint() const { return _spawnPoint.get(); }
+    TrafficWaypoint* SpawnWaypoint() const { return _spawnWaypoint.get(); }
     int AssetQuality() const { return _vxQuality; }
     void SetAssetQuality(int quality) { _vxQuality = quality; }
 
@@ -128,14 +156,25 @@ public:
     VXCell* GetCell(int x, int y, int altitude, int lines, VXDirection entry, VXCell* fromCell);
     void ReleaseCell(VXCell* cell);
     Vector3 SetWorldOrigin(int x, int y);
+    // Makes the spawn point on an entry lane of side `entry` (VXNone: any, at random) of the
+    // cell `cellkey`, one node into the cell, with that cell as the origin cell; returns the
+    // origin shift. A key without a record spawns in DefaultSpawn() instead, with an error. Once
+    // the point exists, later calls return (0, 0, 0) and change nothing.
     Vector3 InitializeSpawn(std::string_view cellkey, VXDirection entry);
+    // Binds the tracker to the spawn cell and waypoint and asks for the nearest neighbour.
     void InitializePlayer(VXPlayer* plr);
     bool IsCellVisible(std::string_view key) const;
+    // Releases everything and empties the records, cell and prop pools; the origin goes back
+    // to (0, 0). Templates, pedestrian pools, MapName and LevelVersion stay.
     void ClearWorld();
+    // Makes every live cell idle and drops the spawn point; records, pools and origin stay.
     void ResetMap();
     int WorldX() const { return _worldX; }
     int WorldY() const { return _worldY; }
     const std::vector<Ref<VXCell>>& VisibleCells() const { return _visibleCells; }
+    // Idle cells per template id, and idle props per prop template id (for reports).
+    const std::unordered_map<int, std::vector<Ref<VXCell>>>& CellPools() const { return _cellCache; }
+    const std::unordered_map<int, std::vector<Ref<VXAsset>>>& AssetPools() const { return _assetCache; }
 
     // --- Props ----------------------------------------------------------------------------
     void SpawnCellAssets(VXCell* cell, const VXCellData& record);
@@ -150,39 +189,76 @@ public:
     void ReleaseNPC(VXNPCMovement* t);
 
     // --- Routes ---------------------------------------------------------------------------
+    // Route planning runs over map records and road-cell templates, so cells that are not live
+    // take part like live ones; only the start cell is read live. A move from cell to cell is
+    // allowed when inside the cell a lane from the entry side reaches a lane of the exit side.
+    // A side that leads to a place without a record is closed. Searches share the working
+    // state below and the route target: none may start from inside a route callback.
+    //
+    // Plans from the cell and lane of `source` to (tx, ty), entered by a side of `targetentry`.
+    // With `activate` the result becomes the route; without, the navigation is left as it was.
+    // None when the target is the start cell or has no record; an empty path when no way.
     std::shared_ptr<VXRouteData> FindRouteToCell(int tx, int ty, VXDirection targetentry, TrafficWaypoint* source,
                                                  VXDestinationType desttype, bool activate);
+    // Plans from cell c without a lane (every road side of c may be left) and makes it the route.
     std::shared_ptr<VXRouteData> FindRouteToTarget(int tx, int ty, VXDirection targetentry, VXDestinationType desttype,
                                                    VXCell* c);
+    // The first moves out of c from the lane of w: the open list itself, emptied by the next search.
     std::vector<std::shared_ptr<VXPathData>>& GetAdjacentCells(VXCell* c, TrafficWaypoint* w);
+    // The side by which the lane of wp entered c (first of North, South, West, East), or none.
     VXDirection GetCellEntryFromWaypoint(TrafficWaypoint* wp, VXCell* c);
+    // wp is an entry lane of a road side of cell; sides tried North, South, East, West.
     static bool GetCellEntry(const VXCell* cell, const TrafficWaypoint* wp, VXDirection& side);
+    // Some lane of wps (none: no lanes) leads to some lane of exits without leaving parent.
     bool IsExitAvailable(const std::vector<Ref<TrafficWaypoint>>* wps, const std::vector<Ref<TrafficWaypoint>>& exits,
                          const Transform* parent);
     static VXDirection GetOppositeDirection(VXDirection d);
     static VXDirection GetExitDirection(int fromX, int fromY, int toX, int toY);
+    // Search steps, against the route target as the goal: seeds from a lane of a live cell,
+    // the greedy best-first search, one expansion on the template, one new step.
     void PreparePathPool(TrafficWaypoint* wp, VXCell* c);
     std::optional<std::vector<std::shared_ptr<VXPathData>>> FindPathToTarget();
     void Expand(const std::shared_ptr<VXPathData>& parent);
-    void AddNewPathData(const std::shared_ptr<VXPathData>& parent, int x, int y, VXDirection entry);
+    // The new step, in the open list and marked visited; none when (x, y) has no record.
+    std::shared_ptr<VXPathData> AddNewPathData(const std::shared_ptr<VXPathData>& parent, int x, int y,
+                                               VXDirection entry);
     void AddVisitedPath(const VXPathData& pd);
-    bool IsPathVisited(std::string_view key, VXDirection entry) const;
+    bool IsPathVisited(int x, int y, VXDirection entry) const;
 
+    // The nearest destinations of a kind in cell moves (breadth-first), at most count when count
+    // is positive; wp may be none (start from the cell without a lane), customCheck may be none
+    // (it gets the slot's prop record as `const VXAssetData*`, or none). Clears the route target.
     RouteList FindDestinationRoute(VXCell* srccell, TrafficWaypoint* wp, VXDestinationType desttype, int count,
                                    const QVTools::IsCallbackArg& customCheck);
 
+    // Navigation. Callback arguments: OnCellChanged [Ref<VXCell>, Ref<TrafficWaypoint>];
+    // OnPathUpdated the target as std::shared_ptr<VXRouteData>; OnTargetReached and OnNextTarget
+    // [Ref<VXDestination>, std::shared_ptr<VXRouteData>, int route index, int target count].
     VXRouteData* RouteTarget() const { return _routeTarget.get(); }
+    const RouteList* Route() const { return _route ? &*_route : nullptr; }
+    int RouteIndex() const { return _routeIdx; }
     void SetRoute(std::shared_ptr<VXRouteData> route);
     void SetRoute(RouteList routes);
+    // False (nothing changes) without a route, or for an index outside it, negative included.
     bool SetRouteTarget(int idx);
     void ClearRoute();
     void HideDirectionArrows();
+    // The player's truck is on wp in cell c: reports, arrives, re-plans off the path, lights arrows.
     void UpdatePlayerCell(VXCell* c, TrafficWaypoint* wp);
+    // Lights the arrow of step pathIdx and reports the target's cell once live; c: the cell that
+    // just became live, or none to look at every live step.
     void UpdateNextPathCell(int pathIdx, VXCell* c);
 
+    // A random tour from the spawn lane through destinationCount destinations of a kind, at least
+    // minDestDistance moves apart, as a route of several targets (the target is left unset). The
+    // walk prefers the moves it made least. It ends early, with the targets found so far, at a
+    // dead end, at a side without a record, or when its length bound is used up; a negative
+    // distance or a spawn without a lane out gives an empty route.
     void BuildRoute(int destinationCount, VXDestinationType type, int minDestDistance);
+    // The next node of the walk from rd through template cell c; none at a dead end.
     std::shared_ptr<VXRouteData> GetNextRouteCell(const std::shared_ptr<VXRouteData>& rd, VXCell* c);
     std::shared_ptr<VXRouteData> GetRouteData(int x, int y, VXDirection ent);
+    // The exit lane of cell that the lane of wp leads to; valid until the lane list is refilled.
     VXRoadData* FindCellExit(TrafficWaypoint* wp, VXCell* cell);
 
     QVTools::CallbackArg OnCellChanged;
@@ -192,11 +268,15 @@ public:
 
     // --- Engine moments -------------------------------------------------------------------
     void Awake() override;
+    void Start() override;  // loads SavePath when LoadMap is set
     void OnDestroy() override;
 
 private:
     // Map loading.
     bool LoadCells(const JsonDict& cells, const std::shared_ptr<VXSubLevel>& sublvl);
+    // Reports road sides that no template can continue: a place beyond them could not be filled.
+    void CheckChoiceTable() const;
+    void ForgetSpawnPoint();
 
     // Streaming.
     std::uint32_t CalcRandomSeed(int x, int y) const;
@@ -209,6 +289,23 @@ private:
     bool _FindCellWaypoint(TrafficWaypoint* w, TrafficWaypoint* wp, const Transform* parent);
     bool _IsExitAvailable(TrafficWaypoint* wp, TrafficWaypoint* exit, const Transform* parent);
     VXRoadData* _FindCellExit(TrafficWaypoint* wp);
+    void _ResetSearch();
+    // PreparePathPool; gives the entry side of wp.
+    VXDirection _PreparePathPool(TrafficWaypoint* wp, VXCell* c);
+    // distance < 0: the Manhattan distance to the goal.
+    std::shared_ptr<VXPathData> _AddPathData(const std::shared_ptr<VXPathData>& parent, int x, int y, VXDirection entry,
+                                             int distance);
+    void _Expand(const std::shared_ptr<VXPathData>& parent, int distance);
+    void _PushOpen(std::shared_ptr<VXPathData> pd);
+    std::shared_ptr<VXPathData> _PopOpen();
+    // The steps from the first step to last, exits filled in; copy: fresh steps, the search's untouched.
+    static std::vector<std::shared_ptr<VXPathData>> _BuildPath(const std::shared_ptr<VXPathData>& last, bool copy);
+    VXCell* _TemplateCell(int prefabid) const;
+    VXCellData* _CellRecord(const VXCell* c) const;
+    static VXDestination* _FindDestination(const VXCell* c, VXDirection mask, VXDestinationType type);
+
+    // Tests and the route benchmark lay out grids of records by hand through this.
+    friend struct VXManagerRouteAccess;
 
     static inline Ref<VXManager> _instance;
 
@@ -242,6 +339,7 @@ private:
     std::uint32_t _random = 0;
     int _levelVersion = 0;
     std::string _mapname;
+    std::string _defaultSpawn;
 
     // Routes and navigation.
     std::optional<RouteList> _route;
@@ -249,6 +347,7 @@ private:
     std::shared_ptr<VXRouteData> _routeTarget;
     int _routeIdx = 0;
     std::vector<std::shared_ptr<VXPathData>> _pathPool;
-    std::unordered_map<std::string, bool> _pathVisited;
-    std::unordered_map<const TrafficWaypoint*, bool> _exitAvailableHelper;
+    // Visited (cell, entry side) pairs: the place packed into one number, the sides as a mask.
+    std::unordered_map<std::uint64_t, std::uint8_t> _pathVisited;
+    VXWaypointSet _exitAvailableHelper{32};
 };

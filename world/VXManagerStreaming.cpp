@@ -71,9 +71,17 @@ VXCell* VXManager::GetCell(int x, int y, int, int lines, VXDirection entry, VXCe
     record->cell = cell;
 
     SpawnCellAssets(cell, *record);
-    if (NPCCap > 0 || !_npcCache.empty())
-        if (!SpawnCellNPCs(cell, *record)) return nullptr;
     _visibleCells.emplace_back(cell);
+    if (NPCCap > 0 || !_npcCache.empty()) {
+        if (!SpawnCellNPCs(cell, *record)) {
+            // A half-made cell goes back to its pool with whatever it took, rather than
+            // staying live where no release would ever find it.
+            Log::Error("VXManager: the setup of cell " + key + " failed; it is released");
+            ReleaseCell(cell);
+            return nullptr;
+        }
+    }
+    if (_routeTarget) UpdateNextPathCell(_routeTarget->pathidx + 1, cell);
     return cell;
 }
 

@@ -1,0 +1,248 @@
+#include "app/WorldTour.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/TourDriver.h"
+#include "app/TourGameManager.h"
+#include "content/cells/CityCells.h"
+#include "content/maps/CityLayout.h"
+#include "content/maps/CityMapBuilder.h"
+#include "content/props/PropTemplates.h"
+#include "core/GameDataProperties.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "world/VXAsset.h"
+#include "world/VXCell.h"
+#include "platform/json/JsonReader.h"
+#include "world/VXCellData.h"
+#include "world/VXCellKey.h"
+#include "world/VXManager.h"
+#include "world/VXPlayer.h"
+
+namespace {
+
+std::string Vec(const Vector3& v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    return text;
+}
+
+// Where the city's layout starts the player; none when the layout cannot be read.
+std::optional<std::string> LayoutSpawn(const std::filesystem::path& content) {
+    std::ifstream in(content / "maps" / std::string(CityMapBuilder::kLayoutFile), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) return std::nullopt;
+    std::optional<JsonDict> d = JsonReader::ParseDict(text.str());
+    std::optional<CityLayout> layout = d ? CityLayout::Read(*d) : std::nullopt;
+    if (!layout) return std::nullopt;
+    return VXCellKey::Make(layout->spawnX, layout->spawnY);
+}
+
+std::set<std::string> LiveKeys(const VXManager& m) {
+    std::set<std::string> keys;
+    for (const Ref<VXCell>& c : m.VisibleCells())
+        if (c) keys.insert(c->GetKey());
+    return keys;
+}
+
+// The grid place under a world position with the origin at (ox, oy).
+void GridAt(const Vector3& p, int ox, int oy, int& x, int& y) {
+    y = oy + static_cast<int>(std::lround(p.x / VXCell::kSize));
+    x = ox + static_cast<int>(std::lround(p.z / VXCell::kSize));
+}
+
+}  // namespace
+
+int WorldTour::Run(const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    GameDataProperties::SetContentFolder(options.contentFolder);
+    VXManager::SetMapFolder(options.contentFolder / "maps");
+    const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
+
+    SceneObject* worldObject = SceneObject::Create("VXManager");
+    worldObject->SetActive(false);
+    auto* m = worldObject->AddComponent<VXManager>();
+    m->CellPrefabs = CityCells::CellPrefabs();
+    m->DirectionPrefabs = CityCells::DirectionPrefabs();
+    m->Assets = PropTemplates::Assets();
+    m->Quality = PropTemplates::Quality();
+    m->RandomSeed = static_cast<int>(options.seed);
+    m->NPCCap = 0;  // the tour has no pedestrians
+    worldObject->SetActive(true);
+
+    const auto loadStart = Clock::now();
+    if (!m->LoadWorld(kMap)) {
+        std::fprintf(stderr, "world-tour: cannot load the map %s from %s\n", std::string(kMap).c_str(),
+                     VXManager::MapFolder().string().c_str());
+        Engine::Reset();
+        return 1;
+    }
+    const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
+    std::size_t fromSubLevels = 0;
+    for (const auto& entry : m->Cells())
+        if (entry.second->sublevel) ++fromSubLevels;
+    std::printf("world-tour: loaded %s: %zu cells (%zu from %zu sub-levels), version %d, in %.1f ms\n",
+                m->MapName().c_str(), m->Cells().size(), fromSubLevels, m->SubLevels.size(), m->LevelVersion(), loadMs);
+
+    // The layout's start, else the map's own default.
+    const std::string spawnKey = LayoutSpawn(options.contentFolder).value_or(m->DefaultSpawn());
+    const Vector3 spawnShift = m->InitializeSpawn(spawnKey, VXNone);
+    if (!m->SpawnWaypoint()) {
+        std::fprintf(stderr, "world-tour: no spawn point in %s\n", spawnKey.c_str());
+        Engine::Reset();
+        return 1;
+    }
+    std::printf("world-tour: spawn in %s at %s, origin (%d, %d), shift %s\n", m->SpawnCell.c_str(),
+                Vec(m->SpawnPoint()->position()).c_str(), m->WorldX(), m->WorldY(), Vec(spawnShift).c_str());
+
+    auto* gm = SceneObject::Create("GameManager")->AddComponent<TourGameManager>();
+    SceneObject* car = SceneObject::Create("TourCar");
+    auto* driver = car->AddComponent<TourDriver>();
+    driver->speed = kSpeed;
+    driver->Begin(m->SpawnWaypoint());
+    gm->driver = driver;
+    auto* player = car->AddComponent<VXPlayer>();
+    m->InitializePlayer(player);
+
+    Camera* camera = nullptr;
+    if (!options.screenshot.empty()) {
+        SceneObject* sun = SceneObject::Create("Sun");
+        sun->transform().SetEulerAngles({50, 30, 0});
+        auto* light = sun->AddComponent<Light>();
+        light->type = LightType::Directional;
+        SceneObject* view = SceneObject::Create("TopDownCamera");
+        view->tag = "MainCamera";
+        camera = view->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 1.5f * VXCell::kSize;
+        camera->nearClipPlane = 1;
+        camera->farClipPlane = 1000;
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0.12f, 0.14f, 0.12f, 1);
+        view->transform().SetEulerAngles({90, 90, 0});  // straight down, North (+x) at the top
+        // The tracked point, large enough to see from above.
+        SceneObject* marker = SceneObject::Create("Marker", &car->transform());
+        marker->AddComponent<MeshFilter>()->sharedMesh = Mesh::CreateBox({5, 3, 9}, {0, 1.5f, 0});
+        auto paint = Material::Create("Unlit/Color");
+        paint->SetColor(Color(1, 0.1f, 0.1f));
+        marker->AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
+    }
+    auto placeCamera = [&] {
+        if (camera) camera->transform().SetPosition(car->transform().position() + Vector3(0, 400, 0));
+    };
+    placeCamera();
+
+    std::set<std::string> live = LiveKeys(*m);
+    std::set<std::string> visited = live;
+    int madeLive = static_cast<int>(live.size());
+    int released = 0;
+    int shifts = 0;
+    std::vector<std::string> shiftLines;
+    const int frames = options.worldTour;
+    const int progressEvery = std::max(1, frames / 8);
+
+    const auto runStart = Clock::now();
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (frame == frames && camera) RenderSystem::captureScreen = true;
+        Engine::Frame(dt);
+
+        const std::set<std::string> now = LiveKeys(*m);
+        for (const std::string& k : now)
+            if (!live.count(k)) {
+                ++madeLive;
+                visited.insert(k);
+            }
+        for (const std::string& k : live)
+            if (!now.count(k)) ++released;
+        live = now;
+
+        // Keep coordinates small: the origin moves in whole cells once the point is far from it.
+        const Vector3 p = car->transform().position();
+        const float limit = kOriginCells * VXCell::kSize;
+        if (std::fabs(p.x) > limit || std::fabs(p.z) > limit) {
+            int gx = 0, gy = 0;
+            GridAt(p, m->WorldX(), m->WorldY(), gx, gy);
+            const Vector3 shift = m->SetWorldOrigin(gx, gy);
+            car->transform().SetPosition(p + shift);
+            ++shifts;
+            if (shiftLines.size() < 12)
+                shiftLines.push_back("frame " + std::to_string(frame) + ": to " + std::to_string(gx) + "_" +
+                                     std::to_string(gy) + " by " + Vec(shift));
+        }
+        placeCamera();
+
+        if (frame % progressEvery == 0 || frame == frames) {
+            const VXCell* cell = player->Cell();
+            std::printf("world-tour: frame %d: in %s, %zu live, %d made live, %d released, %d origin shifts\n", frame,
+                        cell ? cell->GetKey().c_str() : "(no cell)", live.size(), madeLive, released, shifts);
+        }
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
+
+    std::printf("world-tour: %d frames, %.1f s game time, %.2f s wall time, %.0f fps\n", frames,
+                static_cast<double>(Time::time), wall, wall > 0 ? frames / wall : 0.0);
+    std::printf(
+        "world-tour: cells made live %d, released %d, live now %zu, places visited %zu; driven %.0f m, "
+        "%d frames waiting at lane ends\n",
+        madeLive, released, live.size(), visited.size(), static_cast<double>(driver->Distance()),
+        driver->StalledFrames());
+    std::printf("world-tour: origin shifts %d, origin now (%d, %d)\n", shifts, m->WorldX(), m->WorldY());
+    for (const std::string& line : shiftLines) std::printf("world-tour:   %s\n", line.c_str());
+
+    std::map<std::string, std::size_t> cellPools;
+    std::size_t idleCells = 0;
+    for (const auto& [id, pool] : m->CellPools()) {
+        const std::size_t n = static_cast<std::size_t>(
+            std::count_if(pool.begin(), pool.end(), [](const Ref<VXCell>& c) { return static_cast<bool>(c); }));
+        if (n == 0) continue;
+        auto t = m->Prefabs().find(id);
+        cellPools[t != m->Prefabs().end() ? t->second->name() : std::to_string(id)] = n;
+        idleCells += n;
+    }
+    std::string poolText;
+    for (const auto& [name, n] : cellPools) poolText += " " + name + " " + std::to_string(n);
+    std::printf("world-tour: idle cells %zu in %zu pools:%s\n", idleCells, cellPools.size(), poolText.c_str());
+
+    std::size_t idleProps = 0, propPools = 0;
+    for (const auto& [id, pool] : m->AssetPools()) {
+        const std::size_t n = static_cast<std::size_t>(
+            std::count_if(pool.begin(), pool.end(), [](const Ref<VXAsset>& a) { return static_cast<bool>(a); }));
+        idleProps += n;
+        if (n) ++propPools;
+    }
+    std::printf("world-tour: idle props %zu in %zu pools\n", idleProps, propPools);
+
+    int status = 0;
+    if (camera) {
+        if (RenderSystem::WriteScreenshot(options.screenshot)) {
+            std::printf("world-tour: top-down view written to %s\n", options.screenshot.string().c_str());
+        } else {
+            std::fprintf(stderr, "world-tour: no screenshot written to %s\n", options.screenshot.string().c_str());
+            status = 1;
+        }
+    }
+    Engine::Reset();
+    return status;
+}

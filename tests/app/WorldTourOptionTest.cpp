@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace {
+bool ParseArgs(std::vector<std::string> args, Options& options, std::string& error) {
+    args.insert(args.begin(), "hydrant");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+}  // namespace
+
+TEST(WorldTourOption, TakesAPositiveFrameCount) {
+    Options o;
+    std::string error;
+    EXPECT_EQ(o.worldTour, 0) << "no tour unless asked for";
+    ASSERT_TRUE(ParseArgs({"--world-tour", "600", "--screenshot", "/tmp/top.png"}, o, error)) << error;
+    EXPECT_EQ(o.worldTour, 600);
+    EXPECT_EQ(o.screenshot, "/tmp/top.png");
+    for (const char* bad : {"0", "-5", "ten", "1.5", ""}) {
+        Options b;
+        std::string e;
+        EXPECT_FALSE(ParseArgs({"--world-tour", bad}, b, e)) << bad;
+        EXPECT_EQ(e, "bad --world-tour") << bad;
+    }
+    Options missing;
+    EXPECT_FALSE(ParseArgs({"--world-tour"}, missing, error));
+}
