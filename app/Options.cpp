@@ -18,7 +18,7 @@ bool ParseNumber(std::string_view text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
-} // namespace
+}  // namespace
 
 std::string OptionsHelp() {
     return "usage: hydrant [options]\n"

@@ -6,15 +6,15 @@
 
 // The command line of the game.
 struct Options {
-    std::filesystem::path dataFolder;    // the app's storage folder
-    std::filesystem::path contentFolder; // authored content
+    std::filesystem::path dataFolder;     // the app's storage folder
+    std::filesystem::path contentFolder;  // authored content
     unsigned seed = 1;
-    int frames = -1;                     // stop after this many frames (-1: no limit)
-    float seconds = -1;                  // stop after this much time (-1: no limit)
-    float fixedDt = 0;                   // fixed frame time; 0 picks the default
+    int frames = -1;     // stop after this many frames (-1: no limit)
+    float seconds = -1;  // stop after this much time (-1: no limit)
+    float fixedDt = 0;   // fixed frame time; 0 picks the default
     LogLevel logLevel = LogLevel::Info;
-    std::filesystem::path screenshot;    // PNG of the main camera's last frame (empty: none)
-    int worldTour = 0;                   // frames of the headless city tour (0: no tour)
+    std::filesystem::path screenshot;  // PNG of the main camera's last frame (empty: none)
+    int worldTour = 0;                 // frames of the headless city tour (0: no tour)
     bool help = false;
 };
 

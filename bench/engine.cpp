@@ -19,11 +19,10 @@ void FrameOverBehaviours(benchmark::State& state) {
     Engine::Reset();
     const auto n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) SceneObject::Create("o")->AddComponent<Idle>();
-    Engine::Frame(1.0f / 60.0f); // everything has started
+    Engine::Frame(1.0f / 60.0f);  // everything has started
     for (auto _ : state) Engine::Frame(1.0f / 60.0f);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Engine::Reset();
 }
 BENCHMARK(FrameOverBehaviours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -37,10 +36,9 @@ void PlainVirtualLoop(benchmark::State& state) {
     for (auto _ : state) {
         for (Component* c : list) c->Update();
     }
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Engine::Reset();
 }
 BENCHMARK(PlainVirtualLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-} // namespace
+}  // namespace

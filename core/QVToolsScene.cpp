@@ -10,7 +10,7 @@
 Bounds QVTools::CalculateBounds(const SceneObject& go) {
     Bounds bounds(go.transform().position(), Vector3::zero);
     for (BoxCollider* box : go.GetComponentsInChildren<BoxCollider>())
-        if (box->enabled()) bounds.Encapsulate(box->bounds()); // a disabled one has no bounds
+        if (box->enabled()) bounds.Encapsulate(box->bounds());  // a disabled one has no bounds
     return bounds;
 }
 

@@ -33,13 +33,17 @@ std::string_view Stem(std::string_view name) {
     return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
+std::optional<JsonDict> ParseText(std::string_view resource, const std::string& text) {
+    std::string error;
+    std::optional<JsonDict> d = JsonReader::ParseDict(text, &error);
+    if (!d) Log::Error("VXManager: map resource " + std::string(resource) + " is not a JSON object: " + error);
+    return d;
+}
+
 std::optional<JsonDict> ParseResource(std::string_view resource) {
     std::optional<std::string> text = VXManager::LoadTextResource(resource);
     if (!text) return std::nullopt;
-    std::string error;
-    std::optional<JsonDict> d = JsonReader::ParseDict(*text, &error);
-    if (!d) Log::Error("VXManager: map resource " + std::string(resource) + " is not a JSON object: " + error);
-    return d;
+    return ParseText(resource, *text);
 }
 
 }  // namespace
@@ -99,9 +103,13 @@ bool VXManager::LoadWorld(std::string_view name) {
         Log::Error("VXManager: map file name \"" + _mapname + "\" has no extension");
         return false;
     }
-    std::optional<JsonDict> map = ParseResource(std::string_view(_mapname).substr(0, dot));
-    if (!map) return false;
+    const std::string_view resource = std::string_view(_mapname).substr(0, dot);
+    std::optional<std::string> text = LoadTextResource(resource);
+    if (!text) return false;
+    // Once the map's text is there the old spawn point is gone, even if the text is broken.
     ForgetSpawnPoint();
+    std::optional<JsonDict> map = ParseText(resource, *text);
+    if (!map) return false;
 
     const JsonValue* cells = map->Find("Cells");
     if (!cells || !cells->IsDict()) {

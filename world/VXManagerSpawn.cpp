@@ -115,6 +115,8 @@ void VXManager::ClearWorld() {
 }
 
 void VXManager::ResetMap() {
+    // At once: a spawn made right after the reset must not meet the old point.
+    if (Transform* point = _spawnPoint.get()) SceneObject::DestroyImmediate(&point->sceneObject());
     ForgetSpawnPoint();
     const std::vector<Ref<VXCell>> live = _visibleCells;
     for (const Ref<VXCell>& c : live)

@@ -54,10 +54,14 @@ int Base64Value(unsigned char c) {
 
 const EVP_CIPHER* AesCbcFor(std::size_t keySize) {
     switch (keySize) {
-    case 16: return EVP_aes_128_cbc();
-    case 24: return EVP_aes_192_cbc();
-    case 32: return EVP_aes_256_cbc();
-    default: return nullptr;
+        case 16:
+            return EVP_aes_128_cbc();
+        case 24:
+            return EVP_aes_192_cbc();
+        case 32:
+            return EVP_aes_256_cbc();
+        default:
+            return nullptr;
     }
 }
 
@@ -74,13 +78,12 @@ std::optional<std::string> AesCbc(bool encrypt, std::string_view key, std::strin
         return std::nullopt;
     }
     if (iv.size() != Crypto::aesBlockSize) {
-        Log::Error(std::string("Crypto: ") + what + " needs a 16 byte IV, got " + std::to_string(iv.size()) +
-                   " bytes");
+        Log::Error(std::string("Crypto: ") + what + " needs a 16 byte IV, got " + std::to_string(iv.size()) + " bytes");
         return std::nullopt;
     }
     if (!encrypt && (input.empty() || input.size() % Crypto::aesBlockSize != 0)) {
-        Log::Error(std::string("Crypto: ") + what + " needs whole 16 byte blocks, got " +
-                   std::to_string(input.size()) + " bytes");
+        Log::Error(std::string("Crypto: ") + what + " needs whole 16 byte blocks, got " + std::to_string(input.size()) +
+                   " bytes");
         return std::nullopt;
     }
 
@@ -103,8 +106,7 @@ std::optional<std::string> AesCbc(bool encrypt, std::string_view key, std::strin
     for (std::size_t at = 0; at < input.size(); at += pieceSize) {
         std::string_view piece = input.substr(at, pieceSize);
         int n = 0;
-        if (EVP_CipherUpdate(ctx.get(), Bytes(out) + written, &n, Bytes(piece), static_cast<int>(piece.size())) !=
-            1) {
+        if (EVP_CipherUpdate(ctx.get(), Bytes(out) + written, &n, Bytes(piece), static_cast<int>(piece.size())) != 1) {
             OPENSSL_cleanse(out.data(), out.size());
             Fail(std::string(what) + " failed");
             return std::nullopt;
@@ -124,7 +126,7 @@ std::optional<std::string> AesCbc(bool encrypt, std::string_view key, std::strin
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string Crypto::Md5(std::string_view data) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
@@ -180,9 +182,9 @@ std::optional<std::string> Crypto::Base64Decode(std::string_view text) {
     for (std::size_t i = 0; i < dataChars; ++i) {
         if (Base64Value(static_cast<unsigned char>(text[i])) < 0) {
             // A '=' here is padding in the middle, or a third '=' at the end.
-            Log::Error(text[i] == '=' ? "Crypto: Base64 padding before the end of the text"
-                                      : "Crypto: Base64 text has a character outside the alphabet at " +
-                                            std::to_string(i));
+            Log::Error(text[i] == '='
+                           ? "Crypto: Base64 padding before the end of the text"
+                           : "Crypto: Base64 text has a character outside the alphabet at " + std::to_string(i));
             return std::nullopt;
         }
     }
@@ -242,7 +244,8 @@ std::string Crypto::Pbkdf2HmacSha1(std::string_view password, std::string_view s
     return key;
 }
 
-std::optional<std::string> Crypto::AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plaintext) {
+std::optional<std::string> Crypto::AesCbcEncrypt(std::string_view key, std::string_view iv,
+                                                 std::string_view plaintext) {
     return AesCbc(true, key, iv, plaintext);
 }
 

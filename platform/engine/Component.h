@@ -94,11 +94,11 @@ private:
     bool _enabled = true;
     bool _takesMoments = true;
     bool _awoken = false;
-    bool _enableDelivered = false; // OnEnable ran and OnDisable has not yet
+    bool _enableDelivered = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _destroyPending = false;
-    unsigned char _moments = 0;    // MomentBits of the concrete type
-    std::size_t _slots[4] = {};    // places in the engine's lists (all, update, late, fixed)
+    unsigned char _moments = 0;  // MomentBits of the concrete type
+    std::size_t _slots[4] = {};  // places in the engine's lists (all, update, late, fixed)
 };
 
 // A component that can be switched on and off.

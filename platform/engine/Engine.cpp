@@ -65,10 +65,14 @@ void EngineCore::RemoveRoot(SceneObject* object) {
 
 bool EngineCore::InList(const Component* c, int list) {
     switch (list) {
-    case EngineCore::State::kUpdate: return c->_moments & Component::kUpdate;
-    case EngineCore::State::kLate: return c->_moments & Component::kLateUpdate;
-    case EngineCore::State::kFixed: return c->_moments & Component::kFixedUpdate;
-    default: return true;
+        case EngineCore::State::kUpdate:
+            return c->_moments & Component::kUpdate;
+        case EngineCore::State::kLate:
+            return c->_moments & Component::kLateUpdate;
+        case EngineCore::State::kFixed:
+            return c->_moments & Component::kFixedUpdate;
+        default:
+            return true;
     }
 }
 
@@ -121,7 +125,7 @@ void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) {
     out.push_back(object);
     for (Transform* child : object->transform().children()) CollectSubtree(&child->sceneObject(), out);
 }
-} // namespace
+}  // namespace
 
 void EngineCore::DestroyObjectNow(SceneObject* object) {
     if (!object->IsAlive()) return;
@@ -285,8 +289,7 @@ void Engine::Frame(float deltaTime) {
     Time::unscaledDeltaTime = dt;
     Time::time = static_cast<float>(s.gameTime);
     Time::unscaledTime = static_cast<float>(s.unscaledTime);
-    Time::realtimeSinceStartup =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startWall).count();
+    Time::realtimeSinceStartup = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startWall).count();
 
     // 1. Scene loads.
     EngineCore::FinishPendingLoads();
@@ -360,7 +363,8 @@ void Engine::Run(const std::function<bool()>& keepGoing, float fixedFrameTime) {
         }
         Frame(dt);
     }
-    EngineCore::ForEachRunning(EngineCore::State::kAll, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+    EngineCore::ForEachRunning(EngineCore::State::kAll, "OnApplicationQuit",
+                               [](Component* c) { c->OnApplicationQuit(); });
 }
 
 void Engine::AddSystem(EngineSystem* system) {
@@ -381,7 +385,7 @@ void Engine::SetApplicationPaused(bool paused) {
     if (s.paused == paused) return;
     s.paused = paused;
     EngineCore::ForEachRunning(EngineCore::State::kAll, "OnApplicationPause",
-                   [paused](Component* c) { c->OnApplicationPause(paused); });
+                               [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 bool Engine::IsApplicationPaused() { return EngineCore::S().paused; }

@@ -18,14 +18,14 @@ class EngineSystem;
 
 struct RoutineState {
     std::uint64_t id = 0;
-    const Component* owner = nullptr;              // none for routines of the engine itself
+    const Component* owner = nullptr;  // none for routines of the engine itself
     Routine::Handle root;
-    std::coroutine_handle<> leaf;                  // the innermost routine, resumed next
+    std::coroutine_handle<> leaf;  // the innermost routine, resumed next
     RoutineWait wait = RoutineWait::None;
     double wakeTime = 0;
     std::function<bool()> predicate;
-    std::uint64_t waitEpoch = 0;                   // end-of-frame or fixed-step pass when it began
-    int waitFrame = 0;                             // frame in which the wait began
+    std::uint64_t waitEpoch = 0;  // end-of-frame or fixed-step pass when it began
+    int waitFrame = 0;            // frame in which the wait began
     bool running = false;
     bool stopped = false;
 };
@@ -36,12 +36,12 @@ struct TimerEntry {
     double interval = 0;
     bool repeat = false;
     std::function<void()> callback;
-    std::shared_ptr<const ObjectLife> ownerLife;   // none: no owner
+    std::shared_ptr<const ObjectLife> ownerLife;  // none: no owner
     const Object* owner = nullptr;
 };
 
 struct PendingLoad {
-    std::string name;                              // registered spelling
+    std::string name;  // registered spelling
     bool additive = false;
     int framesLeft = 0;
     std::shared_ptr<SceneLoadOperation> operation;
@@ -51,7 +51,7 @@ class EngineCore {
 public:
     struct State {
         // Objects.
-        std::vector<SceneObject*> roots;           // creation order; holes are compacted later
+        std::vector<SceneObject*> roots;  // creation order; holes are compacted later
         bool rootsDirty = false;
         // Components that take part in the frame: all of them, and those with an Update,
         // LateUpdate or FixedUpdate of their own. Removal leaves a hole; holes are compacted
@@ -67,7 +67,7 @@ public:
         std::vector<SceneObject*> constructing;
 
         // Scenes.
-        std::vector<std::unique_ptr<Scene>> scenes; // loaded scenes
+        std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes
         Scene* activeScene = nullptr;
         Scene* buildingScene = nullptr;
         std::unique_ptr<Scene> keptScene;
@@ -86,7 +86,7 @@ public:
         std::vector<std::unique_ptr<RoutineState>> routines;
         std::uint64_t nextRoutineId = 1;
         RoutineState* currentRoutine = nullptr;
-            std::uint64_t endOfFrameEpoch = 0;
+        std::uint64_t endOfFrameEpoch = 0;
         std::uint64_t fixedEpoch = 0;
         std::vector<TimerEntry> timers;
         std::uint64_t nextTimerId = 1;
@@ -108,7 +108,7 @@ public:
     static void StartPending();
     static void AddLive(Component* component);
     static void RemoveLive(Component* component);
-    static void WakeComponent(Component* component);       // Awake and OnEnable as due
+    static void WakeComponent(Component* component);  // Awake and OnEnable as due
     static void DeliverEnable(Component* component);
     static void DeliverDisable(Component* component);
     static void DestroyObjectNow(SceneObject* object);

@@ -12,11 +12,16 @@ LogLevel& CurrentLevel();
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Off: return "off";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            return "off";
     }
     return "?";
 }
@@ -30,7 +35,7 @@ LogLevel& CurrentLevel() {
     }();
     return level;
 }
-} // namespace
+}  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
     if (level < CurrentLevel() || level == LogLevel::Off) return;

@@ -13,7 +13,7 @@ std::uint32_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 16);
 }
-} // namespace
+}  // namespace
 
 void Random::InitState(std::uint32_t seed) {
     std::uint64_t x = seed;

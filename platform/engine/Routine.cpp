@@ -66,9 +66,15 @@ void routine_detail::Wait(RoutineWait kind, double seconds, std::function<bool()
     state->wait = kind;
     state->predicate = std::move(predicate);
     switch (kind) {
-    case RoutineWait::Seconds: state->wakeTime = s.gameTime + seconds; break;
-    case RoutineWait::UnscaledSeconds: state->wakeTime = s.unscaledTime + seconds; break;
-    default: state->wakeTime = 0; break;
+        case RoutineWait::Seconds:
+            state->wakeTime = s.gameTime + seconds;
+            break;
+        case RoutineWait::UnscaledSeconds:
+            state->wakeTime = s.unscaledTime + seconds;
+            break;
+        default:
+            state->wakeTime = 0;
+            break;
     }
     state->waitFrame = Time::frameCount;
     state->waitEpoch = kind == RoutineWait::FixedStep ? s.fixedEpoch : s.endOfFrameEpoch;
@@ -88,7 +94,7 @@ RoutineHandle EngineCore::Start(const Component* owner, Routine routine) {
     RoutineState* raw = state.get();
     const std::uint64_t id = raw->id;
     s.routines.push_back(std::move(state));
-    Resume(*raw); // runs up to its first wait
+    Resume(*raw);  // runs up to its first wait
     return RoutineHandle{id};
 }
 
@@ -144,26 +150,33 @@ void EngineCore::ResumeRoutines(RoutineWait phase) {
         const bool laterFrame = state->waitFrame < Time::frameCount;
         bool due = false;
         switch (state->wait) {
-        case RoutineWait::NextFrame: due = phase == RoutineWait::NextFrame && laterFrame; break;
-        case RoutineWait::Seconds:
-            due = phase == RoutineWait::NextFrame && laterFrame && s.gameTime >= state->wakeTime - 1e-9;
-            break;
-        case RoutineWait::UnscaledSeconds:
-            due = phase == RoutineWait::NextFrame && laterFrame && s.unscaledTime >= state->wakeTime - 1e-9;
-            break;
-        case RoutineWait::Until:
-            if (phase == RoutineWait::NextFrame && laterFrame) {
-                try {
-                    due = !state->predicate || state->predicate();
-                } catch (...) {
-                    Log::Error("Routine: exception in a wait condition; the routine stops");
-                    StopRoutine(state->id);
+            case RoutineWait::NextFrame:
+                due = phase == RoutineWait::NextFrame && laterFrame;
+                break;
+            case RoutineWait::Seconds:
+                due = phase == RoutineWait::NextFrame && laterFrame && s.gameTime >= state->wakeTime - 1e-9;
+                break;
+            case RoutineWait::UnscaledSeconds:
+                due = phase == RoutineWait::NextFrame && laterFrame && s.unscaledTime >= state->wakeTime - 1e-9;
+                break;
+            case RoutineWait::Until:
+                if (phase == RoutineWait::NextFrame && laterFrame) {
+                    try {
+                        due = !state->predicate || state->predicate();
+                    } catch (...) {
+                        Log::Error("Routine: exception in a wait condition; the routine stops");
+                        StopRoutine(state->id);
+                    }
                 }
-            }
-            break;
-        case RoutineWait::EndOfFrame: due = phase == RoutineWait::EndOfFrame && state->waitEpoch <= epoch; break;
-        case RoutineWait::FixedStep: due = phase == RoutineWait::FixedStep && state->waitEpoch <= epoch; break;
-        case RoutineWait::None: break;
+                break;
+            case RoutineWait::EndOfFrame:
+                due = phase == RoutineWait::EndOfFrame && state->waitEpoch <= epoch;
+                break;
+            case RoutineWait::FixedStep:
+                due = phase == RoutineWait::FixedStep && state->waitEpoch <= epoch;
+                break;
+            case RoutineWait::None:
+                break;
         }
         if (due && !state->stopped) Resume(*state);
     }

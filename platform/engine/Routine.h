@@ -18,7 +18,7 @@ struct RoutineState;
 class Routine {
 public:
     struct promise_type {
-        std::coroutine_handle<> continuation; // the routine that awaits this one, if any
+        std::coroutine_handle<> continuation;  // the routine that awaits this one, if any
         bool done = false;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -82,7 +82,7 @@ struct WaitAwaiter {
     void await_suspend(std::coroutine_handle<>) { Wait(kind, seconds, std::move(predicate)); }
     void await_resume() const noexcept {}
 };
-} // namespace routine_detail
+}  // namespace routine_detail
 
 // Resume in the next frame, after Update.
 struct NextFrame {

@@ -42,7 +42,7 @@ std::shared_ptr<SceneLoadOperation> Queue(std::string_view name, bool additive, 
     EngineCore::S().pendingLoads.push_back(PendingLoad{scene->name, additive, async ? 1 : 0, op});
     return op;
 }
-} // namespace
+}  // namespace
 
 std::vector<SceneObject*> Scene::GetRootObjects() const {
     std::vector<SceneObject*> out;

@@ -103,7 +103,7 @@ SceneObject* FindFirst(const std::vector<SceneObject*>& roots, Pred&& pred) {
     }
     return nullptr;
 }
-} // namespace
+}  // namespace
 
 SceneObject* SceneObject::FindByName(std::string_view objectName) {
     return FindFirst(Roots(), [&](const SceneObject& o) { return o.name == objectName; });
@@ -124,7 +124,8 @@ std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view t) {
 
 void SceneObject::KeepAcrossScenes() {
     SceneObject* root = &_transform->root().sceneObject();
-    if (root != this) Log::Warning("SceneObject: KeepAcrossScenes on '" + name + "' keeps its root '" + root->name + "'");
+    if (root != this)
+        Log::Warning("SceneObject: KeepAcrossScenes on '" + name + "' keeps its root '" + root->name + "'");
     root->_scene = EngineCore::S().keptScene.get();
 }
 

@@ -122,7 +122,7 @@ private:
     static std::vector<SceneObject*> Roots();
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
-    void UpdateActiveQuietly(); // recomputes the flag below this object without any moment
+    void UpdateActiveQuietly();  // recomputes the flag below this object without any moment
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -130,19 +130,18 @@ private:
         for (const auto& c : _components)
             if (!c->_destroyPending)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : _transform->children())
-            child->sceneObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : _transform->children()) child->sceneObject().CollectInChildren(out, includeInactive);
     }
 
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
-    Scene* _scene = nullptr;      // for roots; children take their root's
+    Scene* _scene = nullptr;  // for roots; children take their root's
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
-    bool _constructing = false;   // a root being built (template or scene): inactive until done
-    bool _prototype = false;      // a template's prototype: never active
+    bool _constructing = false;  // a root being built (template or scene): inactive until done
+    bool _prototype = false;     // a template's prototype: never active
     bool _destroyPending = false;
-    std::size_t _rootIndex = SIZE_MAX; // slot in the engine's root list when a root
+    std::size_t _rootIndex = SIZE_MAX;  // slot in the engine's root list when a root
 };
 
 template <class T>

@@ -11,7 +11,7 @@ std::map<std::string, Template, std::less<>>& Registry() {
     static std::map<std::string, Template, std::less<>> registry;
     return registry;
 }
-} // namespace
+}  // namespace
 
 void Template::Register(std::string name, Builder builder) {
     Template t(name, std::move(builder));
@@ -61,7 +61,7 @@ SceneObject* Build(const Template& source, const Template::Builder& builder,
     EngineCore::EndConstruction();
     return root;
 }
-} // namespace
+}  // namespace
 
 SceneObject* Instantiate(const Template& source, const Vector3& position, const Quaternion& rotation,
                          Transform* parent) {

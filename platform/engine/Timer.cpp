@@ -21,7 +21,7 @@ TimerHandle Add(float delay, bool repeat, std::function<void()> callback, const 
 }
 
 bool Alive(const TimerEntry& t) { return t.callback && (!t.owner || (t.ownerLife && t.ownerLife->alive)); }
-} // namespace
+}  // namespace
 
 TimerHandle Timer::Once(float delay, std::function<void()> callback, const Object* owner) {
     return Add(delay, false, std::move(callback), owner);

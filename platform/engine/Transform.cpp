@@ -11,7 +11,7 @@ Vector3 DivideSafe(const Vector3& v, const Vector3& s) {
     auto d = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return Vector3(d(v.x, s.x), d(v.y, s.y), d(v.z, s.z));
 }
-} // namespace
+}  // namespace
 
 Vector3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 

@@ -34,7 +34,7 @@ public:
     static bool CollidersMeet(const Collider& a, const Collider& b);
     // Pairs already found by the broadphase are filtered again at the next sync.
     void RefreshFilters() { _filtersDirty = true; }
-    static void ForgetIgnores(const Collider& c); // a collider is destroyed
+    static void ForgetIgnores(const Collider& c);  // a collider is destroyed
 
     // Registration, from the components' moments.
     void AddCollider(Collider& c);

@@ -103,7 +103,7 @@ std::optional<SavedGamesLocal::Version> ReadVersion(const JsonValue& value) {
 JsonDict WriteVersion(const SavedGamesLocal::Version& v) {
     return JsonDict{{"playedTimeMs", static_cast<long long>(v.playedTime.count())},
                     {"modifiedMs", static_cast<long long>(v.modifiedMs)},
-                    {"description", Hex::Encode(v.description)}, // hex: any bytes survive the JSON file
+                    {"description", Hex::Encode(v.description)},  // hex: any bytes survive the JSON file
                     {"data", Hex::Encode(v.bytes)}};
 }
 

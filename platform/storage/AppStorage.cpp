@@ -94,7 +94,7 @@ bool SyncFolder(const std::filesystem::path& folder) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool AppStorage::SetFolder(const std::filesystem::path& folder) {
     if (folder.empty()) {
@@ -261,7 +261,8 @@ bool AppStorage::WriteFile(std::string_view name, std::string_view bytes) {
     if (testFailBeforeRename && !testFailBeforeRename()) return fail("failure injected before the rename");
     if (::rename(temp.c_str(), (folder / std::string(name)).c_str()) != 0) return fail(ErrnoText(errno));
     // The data is in place; only its survival of a power cut is uncertain.
-    if (!SyncFolder(folder)) Log::Warning("AppStorage: could not sync " + folder.string() + " after writing " + Quoted(name));
+    if (!SyncFolder(folder))
+        Log::Warning("AppStorage: could not sync " + folder.string() + " after writing " + Quoted(name));
     return true;
 }
 

@@ -67,7 +67,6 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
-
 nlohmann::json Encode(const Value& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         if (IsUtf8(*text)) return {{"t", "s"}, {"v", *text}};
@@ -202,7 +201,7 @@ void Set(std::string_view key, Value value) {
     state.values.insert_or_assign(std::string(key), std::move(value));
 }
 
-} // namespace
+}  // namespace
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     PrefsState& state = State();

@@ -12,13 +12,13 @@ bool Parse(std::vector<std::string> args, Options& options, std::string& error) 
     for (auto& a : args) argv.push_back(a.data());
     return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
 }
-} // namespace
+}  // namespace
 
 TEST(Options, ReadsEveryOption) {
     Options o;
     std::string error;
-    ASSERT_TRUE(Parse({"--data", "/tmp/x", "--content", "/tmp/c", "--seed", "7", "--frames", "120", "--seconds",
-                       "2.5", "--fixed-dt", "0.02", "--log-level", "error"},
+    ASSERT_TRUE(Parse({"--data", "/tmp/x", "--content", "/tmp/c", "--seed", "7", "--frames", "120", "--seconds", "2.5",
+                       "--fixed-dt", "0.02", "--log-level", "error"},
                       o, error))
         << error;
     EXPECT_EQ(o.dataFolder, "/tmp/x");
@@ -32,8 +32,8 @@ TEST(Options, ReadsEveryOption) {
 
 TEST(Options, RefusesBadInput) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},         {"--frames", "x"},      {"--frames", "-1"},     {"--seed", "1.5"},
-        {"--fixed-dt", "0"},  {"--log-level", "loud"}, {"--nonsense"},         {"--seconds", "abc"},
+        {"--frames"},        {"--frames", "x"},       {"--frames", "-1"}, {"--seed", "1.5"},
+        {"--fixed-dt", "0"}, {"--log-level", "loud"}, {"--nonsense"},     {"--seconds", "abc"},
     };
     for (const auto& args : bad) {
         Options o;

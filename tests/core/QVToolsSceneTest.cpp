@@ -22,19 +22,19 @@ protected:
         LocalPlayer::ResetInstance();
     }
 };
-} // namespace
+}  // namespace
 
 TEST_F(QVToolsEngineLinks, CalculateBoundsCoversActiveBoxCollidersOnly) {
     auto* truck = SceneObject::Create("truck");
     truck->transform().SetPosition({10, 0, 0});
     auto* cab = SceneObject::Create("cab", &truck->transform());
     cab->transform().SetLocalPosition({0, 1, 2});
-    cab->AddComponent<BoxCollider>(); // unit box
+    cab->AddComponent<BoxCollider>();  // unit box
     auto* hidden = SceneObject::Create("hidden", &truck->transform());
     hidden->transform().SetLocalPosition({0, 0, 50});
     hidden->AddComponent<BoxCollider>();
     hidden->SetActive(false);
-    truck->AddComponent<SphereCollider>(); // not a box: left out
+    truck->AddComponent<SphereCollider>();  // not a box: left out
 
     const Bounds b = QVTools::CalculateBounds(*truck);
     EXPECT_NEAR(b.min().z, 0.0f, 1e-3f) << "starts at the object's position";

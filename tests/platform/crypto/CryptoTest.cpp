@@ -38,8 +38,9 @@ std::string RandomBytes(std::mt19937& rng, std::size_t n) {
 // AES-CBC straight through libcrypto with padding switched off: builds ciphertexts with
 // deliberately wrong padding and shows the padding our wrapper writes.
 std::string RawAesCbc(bool encrypt, std::string_view key, std::string_view iv, std::string_view data) {
-    const EVP_CIPHER* cipher = key.size() == 16 ? EVP_aes_128_cbc() : key.size() == 24 ? EVP_aes_192_cbc()
-                                                                                        : EVP_aes_256_cbc();
+    const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_cbc()
+                               : key.size() == 24 ? EVP_aes_192_cbc()
+                                                  : EVP_aes_256_cbc();
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     std::string out(data.size() + 16, '\0');
     int n = 0, m = 0;
@@ -97,8 +98,13 @@ TEST(CryptoMd5, HashesEveryByteIncludingNul) {
 
 TEST(CryptoBase64, Rfc4648Vectors) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [bytes, text] : cases) {
         SCOPED_TRACE(bytes);
@@ -372,7 +378,8 @@ TEST(CryptoAes, WrongSizesAreRefusedWithoutLeakingSecrets) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         LogCapture cap;
-        auto result = c.encrypt ? Crypto::AesCbcEncrypt(c.key, c.iv, c.data) : Crypto::AesCbcDecrypt(c.key, c.iv, c.data);
+        auto result =
+            c.encrypt ? Crypto::AesCbcEncrypt(c.key, c.iv, c.data) : Crypto::AesCbcDecrypt(c.key, c.iv, c.data);
         EXPECT_FALSE(result.has_value());
         ASSERT_EQ(cap.ErrorCount(), 1u);
         const std::string& line = cap.Lines().back().text;
@@ -403,4 +410,4 @@ TEST(CryptoAes, WrongKeyFailsOrGivesOtherText) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,7 @@
 class Recorder : public Behaviour {
 public:
     static inline std::vector<std::string> journal;
-    static inline bool journalFixedSteps = false; // most sequences leave them out
+    static inline bool journalFixedSteps = false;  // most sequences leave them out
     std::string id;
     explicit Recorder(std::string name) : id(std::move(name)) {}
 

@@ -17,7 +17,7 @@ public:
         if (auto f = std::exchange(onUpdate, nullptr)) f();
     }
 };
-} // namespace
+}  // namespace
 
 TEST_F(EngineTest, MomentsOfAComponentOnAnActiveObject) {
     auto* o = SceneObject::Create("o");
@@ -36,9 +36,9 @@ TEST_F(EngineTest, MomentsOfAComponentOnAnActiveObject) {
 TEST_F(EngineTest, SequencesOfMoments) {
     struct Case {
         const char* name;
-        std::function<void()> setUp;   // before the first frame
+        std::function<void()> setUp;  // before the first frame
         int frames;
-        Journal expected;              // everything journalled after setUp, over the frames
+        Journal expected;  // everything journalled after setUp, over the frames
     };
     const std::vector<Case> cases = {
         {"inactive object waits until activated",
@@ -49,7 +49,8 @@ TEST_F(EngineTest, SequencesOfMoments) {
              TakeJournal();
              o->SetActive(true);
          },
-         1, {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
+         1,
+         {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
         {"inactive parent keeps a child's component asleep",
          [] {
              auto* parent = SceneObject::Create("p");
@@ -57,15 +58,16 @@ TEST_F(EngineTest, SequencesOfMoments) {
              auto* child = SceneObject::Create("c", &parent->transform());
              child->AddComponent<Recorder>("a");
          },
-         1, {}},
+         1,
+         {}},
         {"a component authored disabled in a template wakes but does not start",
          [] {
-             static const Template truck("truck", [](SceneObject& root) {
-                 root.AddComponent<Recorder>("a")->SetEnabled(false);
-             });
+             static const Template truck(
+                 "truck", [](SceneObject& root) { root.AddComponent<Recorder>("a")->SetEnabled(false); });
              Instantiate(truck);
          },
-         2, {"a:Awake"}},
+         2,
+         {"a:Awake"}},
         {"enabled by another component's Update: OnEnable at once, Start next frame",
          [] {
              auto* o = SceneObject::Create("o");
@@ -86,7 +88,8 @@ TEST_F(EngineTest, SequencesOfMoments) {
              actor->onUpdate = [target] { target->SetEnabled(false); };
              TakeJournal();
          },
-         1, {"x:Start", "t:Start", "x:Update", "t:OnDisable", "x:LateUpdate"}},
+         1,
+         {"x:Start", "t:Start", "x:Update", "t:OnDisable", "x:LateUpdate"}},
         {"destroyed inside Update: goes at the end of the frame",
          [] {
              auto* o = SceneObject::Create("o");
@@ -118,7 +121,8 @@ TEST_F(EngineTest, SequencesOfMoments) {
              actor->onUpdate = [parent] { parent->SetActive(false); };
              TakeJournal();
          },
-         2, {"c:Start", "x:Start", "c:Update", "x:Update", "x:OnDisable", "c:OnDisable"}},
+         2,
+         {"c:Start", "x:Start", "c:Update", "x:Update", "x:OnDisable", "c:OnDisable"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +139,7 @@ TEST_F(EngineTest, FixedStepsFollowGameTime) {
     Recorder::journalFixedSteps = true;
     auto* o = SceneObject::Create("o");
     o->AddComponent<Recorder>("a");
-    Frames(1, 0.05f); // the first frame starts the component; its steps come after Start
+    Frames(1, 0.05f);  // the first frame starts the component; its steps come after Start
     TakeJournal();
     auto fixedSteps = [] {
         int n = 0;
@@ -143,7 +147,7 @@ TEST_F(EngineTest, FixedStepsFollowGameTime) {
         return n;
     };
     Time::fixedDeltaTime = 0.02f;
-    Frames(1, 0.05f); // game time 0.10: steps at 0.04 .. 0.10
+    Frames(1, 0.05f);  // game time 0.10: steps at 0.04 .. 0.10
     EXPECT_EQ(fixedSteps(), 3);
     Frames(1, 0.01f);
     EXPECT_EQ(fixedSteps(), 0);
@@ -153,7 +157,7 @@ TEST_F(EngineTest, FixedStepsFollowGameTime) {
     Frames(10, 0.05f);
     EXPECT_EQ(fixedSteps(), 0) << "time scale 0 stops the fixed steps";
     Time::timeScale = 0.5f;
-    Frames(4, 0.02f); // 0.04 s of game time
+    Frames(4, 0.02f);  // 0.04 s of game time
     EXPECT_EQ(fixedSteps(), 2);
 }
 

@@ -52,18 +52,18 @@ int Count(const Journal& journal, const std::string& line) {
     for (const auto& l : journal) n += l == line;
     return n;
 }
-} // namespace
+}  // namespace
 
 TEST_F(EngineTest, RoutineWaitsResumeAtTheirMoments) {
     Runner* r = MakeRunner();
-    Frames(1); // started
+    Frames(1);  // started
     TakeJournal();
     r->StartRoutine(r->Steps());
     EXPECT_EQ(TakeJournal(), (Journal{"r:begin"})) << "a routine runs at once up to its first wait";
     Frames(1);
     EXPECT_EQ(TakeJournal(), (Journal{"r:next frame", "r:LateUpdate", "r:end of frame"}))
         << "the next frame resumes after Update; the end of the frame after LateUpdate";
-    Frames(29, 1.0f / 60.0f); // 29/60 s: not yet half a second
+    Frames(29, 1.0f / 60.0f);  // 29/60 s: not yet half a second
     EXPECT_EQ(Count(TakeJournal(), "r:half a second"), 0);
     Frames(1);
     EXPECT_EQ(Count(TakeJournal(), "r:half a second"), 1);
@@ -83,7 +83,7 @@ TEST_F(EngineTest, RoutinesStopWithTheirComponent) {
     struct Case {
         const char* name;
         std::function<void(Runner*, RoutineHandle)> stop;
-        int ticksAfter; // a destroyed object lives to the end of its frame
+        int ticksAfter;  // a destroyed object lives to the end of its frame
     };
     const std::vector<Case> cases = {
         {"disabled", [](Runner* r, RoutineHandle) { r->SetEnabled(false); }, 0},
@@ -118,7 +118,7 @@ TEST_F(EngineTest, RoutineStoppingItselfMidRun) {
         Routine Body() {
             for (;;) {
                 ++steps;
-                if (steps == 2) StopRoutine(handle); // ends at the wait below
+                if (steps == 2) StopRoutine(handle);  // ends at the wait below
                 co_await NextFrame{};
             }
         }
@@ -185,7 +185,7 @@ TEST_F(EngineTest, UntilAndFixedStepWaits) {
     w->flag = true;
     Frames(1);
     EXPECT_EQ(w->untilFrame, Time::frameCount);
-    Frames(1, 0.1f); // five fixed steps of 0.02 s
+    Frames(1, 0.1f);  // five fixed steps of 0.02 s
     EXPECT_GE(w->fixedSeen, 5);
 }
 

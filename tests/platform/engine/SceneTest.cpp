@@ -24,7 +24,7 @@ void RegisterScenes() {
     SceneLoader::Register("Other", [](Scene&) { SceneObject::Create("other")->AddComponent<Recorder>("other"); });
     SceneLoader::Register("Traffic", [](Scene&) { SceneObject::Create("cars"); });
 }
-} // namespace
+}  // namespace
 
 TEST_F(EngineTest, SceneLoadsFinishAtTheStartOfTheNextFrame) {
     RegisterScenes();

@@ -6,7 +6,7 @@ TEST_F(EngineTest, TimersFireOnGameTime) {
     Timer::Once(0.5f, [&] { fired.push_back(1); });
     Timer::Once(0.25f, [&] { fired.push_back(2); });
     TimerHandle repeating = Timer::Repeat(0.2f, [&] { fired.push_back(3); });
-    Frames(30, 1.0f / 60.0f); // 0.5 s
+    Frames(30, 1.0f / 60.0f);  // 0.5 s
     EXPECT_EQ(fired, (std::vector<int>{3, 2, 3, 1}));
     repeating.Cancel();
     EXPECT_FALSE(repeating.IsActive());
@@ -30,7 +30,8 @@ TEST_F(EngineTest, TimersStandStillAtTimeScaleZero) {
 TEST_F(EngineTest, TimerOfADestroyedOwnerIsCancelled) {
     auto* o = SceneObject::Create("o");
     int fired = 0;
-    TimerHandle h = Timer::Once(0.1f, [&] { ++fired; }, o);
+    TimerHandle h = Timer::Once(
+        0.1f, [&] { ++fired; }, o);
     EXPECT_TRUE(h.IsActive());
     SceneObject::Destroy(o);
     Frames(20);

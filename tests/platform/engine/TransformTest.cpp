@@ -3,15 +3,15 @@
 
 namespace {
 void ExpectNear(const Vector3& a, const Vector3& b) {
-    EXPECT_TRUE(Vector3::Equals(a, b, 1e-4f)) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                              << b.y << ", " << b.z << ")";
+    EXPECT_TRUE(Vector3::Equals(a, b, 1e-4f))
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
-} // namespace
+}  // namespace
 
 TEST_F(EngineTest, WorldPoseComposesThroughParents) {
     auto* parent = SceneObject::Create("parent");
     parent->transform().SetPosition({10, 0, 0});
-    parent->transform().SetRotation(Quaternion::Euler(0, 90, 0)); // forward becomes +X
+    parent->transform().SetRotation(Quaternion::Euler(0, 90, 0));  // forward becomes +X
     parent->transform().SetLocalScale({2, 2, 2});
     auto* child = SceneObject::Create("child", &parent->transform());
     child->transform().SetLocalPosition({0, 0, 1});

@@ -114,8 +114,21 @@ TEST_F(AppStorageTest, StaleTemporaryIsIgnored) {
 
 TEST_F(AppStorageTest, RefusesBadNames) {
     const std::vector<std::string> bad = {
-        "", ".", "..", "a/b", "/etc/passwd", "../escape", "sub/", "a\\b", "..\\escape", "a..b", "..hidden",
-        "trailing..", std::string("a\0b", 3), std::string(1, '\0'), "save.tmp-0123456789abcdef",
+        "",
+        ".",
+        "..",
+        "a/b",
+        "/etc/passwd",
+        "../escape",
+        "sub/",
+        "a\\b",
+        "..\\escape",
+        "a..b",
+        "..hidden",
+        "trailing..",
+        std::string("a\0b", 3),
+        std::string(1, '\0'),
+        "save.tmp-0123456789abcdef",
     };
     std::filesystem::create_directory(folder / "sub");
     for (const auto& name : bad) {
@@ -222,4 +235,4 @@ TEST_F(AppStorageTest, DefaultFolderFollowsXdgThenHome) {
     for (const auto& env : saved) env.saved ? ::setenv(env.name, env.saved->c_str(), 1) : ::unsetenv(env.name);
 }
 
-} // namespace
+}  // namespace

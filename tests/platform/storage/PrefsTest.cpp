@@ -25,9 +25,12 @@ Value Read(const std::string& key, const Value& like) {
 }
 
 void Write(const std::string& key, const Value& value) {
-    if (const auto* s = std::get_if<std::string>(&value)) Prefs::SetString(key, *s);
-    else if (const auto* i = std::get_if<int>(&value)) Prefs::SetInt(key, *i);
-    else Prefs::SetFloat(key, std::get<float>(value));
+    if (const auto* s = std::get_if<std::string>(&value))
+        Prefs::SetString(key, *s);
+    else if (const auto* i = std::get_if<int>(&value))
+        Prefs::SetInt(key, *i);
+    else
+        Prefs::SetFloat(key, std::get<float>(value));
 }
 
 TEST_F(PrefsTest, TypesAndDefaults) {
@@ -141,12 +144,17 @@ TEST_F(PrefsTest, EveryKindOfValueSurvivesSaveAndReload) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(Prefs::HasKey(key));
         // The default has the same type but can never be the stored value.
-        Value fallback = std::visit([](const auto& v) -> Value {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) return std::string("\x01not-stored");
-            else if constexpr (std::is_same_v<T, int>) return v == 12345 ? 54321 : 12345;
-            else return v == 1e9f ? 2e9f : 1e9f;
-        }, value);
+        Value fallback = std::visit(
+            [](const auto& v) -> Value {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    return std::string("\x01not-stored");
+                else if constexpr (std::is_same_v<T, int>)
+                    return v == 12345 ? 54321 : 12345;
+                else
+                    return v == 1e9f ? 2e9f : 1e9f;
+            },
+            value);
         EXPECT_EQ(Read(key, fallback), value);
     }
 }
@@ -169,11 +177,24 @@ TEST_F(PrefsTest, LargeValuesRoundTrip) {
 
 TEST_F(PrefsTest, FloatsRoundTripBitForBit) {
     std::vector<float> values = {
-        0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 1.0f / 3.0f, 16777217.0f, 3.4028235e38f, -3.4028235e38f,
-        std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
-        -std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::epsilon(),
-        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-        std::numeric_limits<float>::quiet_NaN(), std::bit_cast<float>(0x7fa12345u), std::bit_cast<float>(0xffc00001u),
+        0.0f,
+        -0.0f,
+        1.0f,
+        -1.0f,
+        0.1f,
+        1.0f / 3.0f,
+        16777217.0f,
+        3.4028235e38f,
+        -3.4028235e38f,
+        std::numeric_limits<float>::min(),
+        std::numeric_limits<float>::denorm_min(),
+        -std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::epsilon(),
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN(),
+        std::bit_cast<float>(0x7fa12345u),
+        std::bit_cast<float>(0xffc00001u),
     };
     std::mt19937 rng(2024);
     for (int i = 0; i < 3000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(rng())));
@@ -320,4 +341,4 @@ TEST_F(PrefsTest, RefusesKeysThatAreNotUtf8) {
     EXPECT_TRUE(Prefs::Save());
 }
 
-} // namespace
+}  // namespace
