@@ -84,6 +84,8 @@ struct RewardedCase {
     int completions;
     bool visibleAfter;
 };
+// ctest lists cases by name rather than by their bytes.
+void PrintTo(const RewardedCase& c, std::ostream* os) { *os << c.name; }
 
 class AdsRewarded : public AdsTest, public ::testing::WithParamInterface<RewardedCase> {};
 }  // namespace
@@ -261,6 +263,8 @@ struct InstantCase {
     bool fail;
     int completions;
 };
+// ctest lists cases by name rather than by their bytes.
+void PrintTo(const InstantCase& c, std::ostream* os) { *os << c.name; }
 class AdsInstant : public AdsTest, public ::testing::WithParamInterface<InstantCase> {};
 }  // namespace
 

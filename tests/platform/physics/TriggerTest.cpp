@@ -24,6 +24,8 @@ struct Script {
     const char* name;
     std::vector<Beat> beats;
 };
+// ctest lists cases by name rather than by their bytes.
+void PrintTo(const Script& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> kEnter = {"Car:Enter:Gate", "Gate:Enter:Car"};
 const std::vector<std::string> kStay = {"Car:Stay:Gate", "Gate:Stay:Car"};

@@ -64,6 +64,8 @@ struct VideoCase {
     std::vector<std::string> atShow;  // the frame after the show
     std::vector<std::string> atEnd;   // the frames after the play time
 };
+// ctest lists cases by name rather than by their bytes.
+void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.name; }
 
 class LocalOfferAdsVideo : public LocalOfferAdsTest, public ::testing::WithParamInterface<VideoCase> {};
 

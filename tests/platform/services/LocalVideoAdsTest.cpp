@@ -40,6 +40,8 @@ struct OutcomeCase {
     bool plays;  // the video runs (audio and application paused meanwhile)
     Result reported;
 };
+// ctest lists cases by name rather than by their bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class LocalVideoAdsOutcome : public ServicesTest, public ::testing::WithParamInterface<OutcomeCase> {};
 }  // namespace
