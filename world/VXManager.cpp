@@ -85,8 +85,8 @@ void VXManager::CheckChoiceTable() const {
             const int lanes = QVTools::GetArrayLength(cell->TrafficExits(side));
             const VXDirection facing = VXSides::Facing(side);
             auto byLines = _line2entry.find(lanes);
-            const bool filled = byLines != _line2entry.end() && byLines->second.count(facing) &&
-                                !byLines->second.at(facing).empty();
+            const bool filled =
+                byLines != _line2entry.end() && byLines->second.count(facing) && !byLines->second.at(facing).empty();
             if (!filled)
                 Log::Error("VXManager: cell template " + t->name() + " leads " + std::to_string(lanes) +
                            " lanes out by " + std::string(VXSides::Name(side)) + ", but no template takes " +
