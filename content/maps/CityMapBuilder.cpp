@@ -88,7 +88,9 @@ std::optional<CityMapBuilder::Files> CityMapBuilder::Build(const JsonDict& layou
                                {"loadassets", true}});
         files.emplace_back(name, CellsText(cells, ""));
     }
-    std::string tail = ",\n\"version\": " + std::to_string(layout->version);
+    // The map's default spawn: where a spawn key without a record falls back to.
+    std::string tail = ",\n\"version\": " + std::to_string(layout->version) + ",\n\"spawn\": \"" +
+                       VXCellKey::Make(layout->spawnX, layout->spawnY) + "\"";
     if (!subLevels.empty()) tail += ",\n\"SubLevels\": " + JsonWriter::Write(subLevels) + "\n";
     files.insert(files.begin(), {layout->map + ".json", CellsText(mapCells, tail)});
     return files;
