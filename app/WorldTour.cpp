@@ -15,10 +15,9 @@
 #include "app/Options.h"
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
-#include "content/cells/CityCells.h"
+#include "content/maps/CityWorld.h"
 #include "content/maps/CityLayout.h"
 #include "content/maps/CityMapBuilder.h"
-#include "content/props/PropTemplates.h"
 #include "core/GameDataProperties.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -81,16 +80,7 @@ int WorldTour::Run(const Options& options) {
     VXManager::SetMapFolder(options.contentFolder / "maps");
     const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
 
-    SceneObject* worldObject = SceneObject::Create("VXManager");
-    worldObject->SetActive(false);
-    auto* m = worldObject->AddComponent<VXManager>();
-    m->CellPrefabs = CityCells::CellPrefabs();
-    m->DirectionPrefabs = CityCells::DirectionPrefabs();
-    m->Assets = PropTemplates::Assets();
-    m->Quality = PropTemplates::Quality();
-    m->RandomSeed = static_cast<int>(options.seed);
-    m->NPCCap = 0;  // the tour has no pedestrians
-    worldObject->SetActive(true);
+    VXManager* m = CityWorld::CreateManager(static_cast<int>(options.seed));
 
     const auto loadStart = Clock::now();
     if (!m->LoadWorld(kMap)) {

@@ -14,8 +14,7 @@
 
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
-#include "content/cells/CityCells.h"
-#include "content/props/PropTemplates.h"
+#include "content/maps/CityWorld.h"
 #include "core/GameDataProperties.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -49,16 +48,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 VXManager* MakeCity() {
     Log::SetLevel(LogLevel::Warning);
     VXManager::SetMapFolder(Content() / "maps");
-    SceneObject* o = SceneObject::Create("VXManager");
-    o->SetActive(false);
-    auto* m = o->AddComponent<VXManager>();
-    m->CellPrefabs = CityCells::CellPrefabs();
-    m->DirectionPrefabs = CityCells::DirectionPrefabs();
-    m->Assets = PropTemplates::Assets();
-    m->Quality = PropTemplates::Quality();
-    m->NPCCap = 0;
-    o->SetActive(true);
-    return m;
+    return CityWorld::CreateManager();
 }
 
 void BM_LoadCityMap(benchmark::State& state) {

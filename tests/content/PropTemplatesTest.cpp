@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "content/cells/CityCells.h"
+#include "content/maps/CityWorld.h"
 #include "content/maps/PropIds.h"
 #include "content/props/PropTemplates.h"
 #include "platform/engine/Engine.h"
@@ -28,16 +28,7 @@ protected:
     static VXManager* City() {
         const char* content = std::getenv("HYDRANT_CONTENT");
         VXManager::SetMapFolder(std::filesystem::path(content ? content : "content") / "maps");
-        SceneObject* o = SceneObject::Create("VXManager");
-        o->SetActive(false);
-        auto* m = o->AddComponent<VXManager>();
-        m->CellPrefabs = CityCells::CellPrefabs();
-        m->DirectionPrefabs = CityCells::DirectionPrefabs();
-        m->Assets = PropTemplates::Assets();
-        m->Quality = PropTemplates::Quality();
-        m->NPCCap = 0;
-        o->SetActive(true);
-        return m;
+        return CityWorld::CreateManager();
     }
 };
 

@@ -1,0 +1,20 @@
+#include "content/maps/CityWorld.h"
+
+#include "content/cells/CityCells.h"
+#include "content/props/PropTemplates.h"
+#include "platform/engine/SceneObject.h"
+#include "world/VXManager.h"
+
+VXManager* CityWorld::CreateManager(int randomSeed) {
+    SceneObject* o = SceneObject::Create("VXManager");
+    o->SetActive(false);  // set up before it wakes
+    auto* m = o->AddComponent<VXManager>();
+    m->CellPrefabs = CityCells::CellPrefabs();
+    m->DirectionPrefabs = CityCells::DirectionPrefabs();
+    m->Assets = PropTemplates::Assets();
+    m->Quality = PropTemplates::Quality();
+    m->RandomSeed = randomSeed;
+    m->NPCCap = 0;
+    o->SetActive(true);
+    return m;
+}
