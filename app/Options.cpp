@@ -1,9 +1,13 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
+#include <vector>
 
+#include "platform/engine/Time.h"
 #include "platform/storage/AppStorage.h"
 
 #ifndef HYDRANT_SOURCE_CONTENT
@@ -11,6 +15,7 @@
 #endif
 
 namespace {
+
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
     if (text.empty()) return false;
@@ -18,21 +23,120 @@ bool ParseNumber(std::string_view text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+// A number of seconds: finite (from_chars also reads "nan" and "inf").
+bool ParseSeconds(std::string_view text, float& out) {
+    float v = 0;
+    if (!ParseNumber(text, v) || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool EndsWithPng(std::string_view path) {
+    if (path.size() <= 4) return false;
+    std::string tail(path.substr(path.size() - 4));
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == ".png" && path[path.size() - 5] != '/';
+}
+
+// The value as typed, quoted, with control characters escaped so the error stays one line.
+std::string Quote(std::string_view value) {
+    std::string out = "\"";
+    for (unsigned char c : value) {
+        if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out + "\"";
+}
+
+std::string FrameCapText() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(Time::maximumDeltaTime));
+    return text;
+}
+
+// One option of the command line. `value` is empty for a flag. `apply` reads the value into the
+// options and returns false when it is not accepted; `accepted` then says what would be.
+struct Option {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    bool (*apply)(std::string_view value, Options& o);
+    std::string (*accepted)();
+};
+
+std::string Text(std::string_view s) { return std::string(s); }
+
+const std::vector<Option>& Table() {
+    static const std::vector<Option> table = {
+        {"--data", "DIR", "the game's storage folder (default $XDG_DATA_HOME/hydrant or ~/.local/share/hydrant)",
+         [](std::string_view v, Options& o) { return !v.empty() && (o.dataFolder = std::string(v), true); },
+         [] { return Text("a folder"); }},
+        {"--content", "DIR", "authored content (default next to the binary, then the source tree)",
+         [](std::string_view v, Options& o) { return !v.empty() && (o.contentFolder = std::string(v), true); },
+         [] { return Text("a folder"); }},
+        {"--seed", "N", "seed of the random numbers (default 1)",
+         [](std::string_view v, Options& o) { return ParseNumber(v, o.seed); },
+         [] { return Text("a whole number from 0 to 4294967295"); }},
+        {"--frames", "N", "stop after N frames",
+         [](std::string_view v, Options& o) { return ParseNumber(v, o.frames) && o.frames >= 0; },
+         [] { return Text("a whole number of frames, 0 or more"); }},
+        {"--seconds", "S", "stop after S seconds of frame time",
+         [](std::string_view v, Options& o) { return ParseSeconds(v, o.seconds) && o.seconds >= 0; },
+         [] { return Text("a number of seconds, 0 or more"); }},
+        {"--fixed-dt", "S", "fixed frame time in seconds (default 1/60; at most the frame-time cap)",
+         [](std::string_view v, Options& o) {
+             // The engine cuts a longer frame to the cap: refuse it rather than run another step.
+             return ParseSeconds(v, o.fixedDt) && o.fixedDt > 0 && o.fixedDt <= Time::maximumDeltaTime;
+         },
+         [] { return "a number of seconds above 0 and at most " + FrameCapText() + " (the frame-time cap)"; }},
+        {"--log-level", "L", "debug, info, warning, error or off (default info)",
+         [](std::string_view v, Options& o) { return Log::ParseLevel(v, o.logLevel); },
+         [] { return Text("debug, info, warning, error or off"); }},
+        {"--screenshot", "PATH", "after the run, write the main camera's last frame to PATH (a .png)",
+         [](std::string_view v, Options& o) { return EndsWithPng(v) && (o.screenshot = std::string(v), true); },
+         [] { return Text("a file name ending in .png"); }},
+        {"--world-tour", "N",
+         "load the city, drive a tracked point through it for N frames and report what streamed\n"
+         "(with --screenshot: a top-down view at the end; --frames and --seconds do not apply)",
+         [](std::string_view v, Options& o) { return ParseNumber(v, o.worldTour) && o.worldTour > 0; },
+         [] { return Text("a whole number of frames, 1 or more"); }},
+        {"--version", "", "print the version and exit", [](std::string_view, Options& o) { return o.version = true; },
+         nullptr},
+        {"--help", "", "this text", [](std::string_view, Options& o) { return o.help = true; }, nullptr},
+    };
+    return table;
+}
+
+const Option* Find(std::string_view name) {
+    if (name == "-h") name = "--help";
+    for (const Option& option : Table())
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string OptionsHelp() {
-    return "usage: hydrant [options]\n"
-           "  --data DIR        the game's storage folder (default $XDG_DATA_HOME/hydrant or ~/.local/share/hydrant)\n"
-           "  --content DIR     authored content (default next to the binary, then the source tree)\n"
-           "  --seed N          seed of the random numbers (default 1)\n"
-           "  --frames N        stop after N frames\n"
-           "  --seconds S       stop after S seconds of frame time\n"
-           "  --fixed-dt S      fixed frame time in seconds (default 1/60 when headless)\n"
-           "  --log-level L     debug, info, warning, error or off (default info)\n"
-           "  --screenshot PATH after the run, write the main camera's last frame to PATH as PNG\n"
-           "  --world-tour N    load the city, drive a tracked point through it for N frames and report\n"
-           "                    what streamed (with --screenshot: a top-down view at the end)\n"
-           "  --help            this text\n";
+    std::string out = "usage: hydrant [options]   (an option's value may also follow '=': --seed=7)\n";
+    for (const Option& option : Table()) {
+        std::string head = "  " + std::string(option.name);
+        if (!option.value.empty()) head += " " + std::string(option.value);
+        head.resize(std::max<std::size_t>(head.size() + 1, 20), ' ');
+        std::string_view help = option.help;
+        for (bool first = true; !help.empty(); first = false) {
+            const std::size_t cut = help.find('\n');
+            out += (first ? head : std::string(20, ' ')) + std::string(help.substr(0, cut)) + "\n";
+            help = cut == std::string_view::npos ? std::string_view() : help.substr(cut + 1);
+        }
+    }
+    out += "A run without --frames or --seconds goes on until Ctrl-C.\n";
+    return out;
 }
 
 std::filesystem::path DefaultContentFolder(const char* argv0) {
@@ -49,45 +153,33 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     options.contentFolder = DefaultContentFolder(argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc) {
-                error = std::string(arg) + " needs a value";
+        if (!arg.starts_with("-") || arg == "-" || arg == "--") {
+            error = "unexpected argument " + Quote(arg) + " (options start with --)";
+            return false;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const Option* option = Find(name);
+        if (!option) {
+            error = "unknown option " + Quote(name);
+            return false;
+        }
+        std::string_view value;
+        if (option->value.empty()) {
+            if (equals != std::string_view::npos) {
+                error = std::string(option->name) + " takes no value";
                 return false;
             }
-            out = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--data") {
-            if (!value(v)) return false;
-            options.dataFolder = std::string(v);
-        } else if (arg == "--content") {
-            if (!value(v)) return false;
-            options.contentFolder = std::string(v);
-        } else if (arg == "--seed") {
-            if (!value(v) || !ParseNumber(v, options.seed)) return error = error.empty() ? "bad --seed" : error, false;
-        } else if (arg == "--frames") {
-            if (!value(v) || !ParseNumber(v, options.frames) || options.frames < 0)
-                return error = error.empty() ? "bad --frames" : error, false;
-        } else if (arg == "--seconds") {
-            if (!value(v) || !ParseNumber(v, options.seconds) || options.seconds < 0)
-                return error = error.empty() ? "bad --seconds" : error, false;
-        } else if (arg == "--fixed-dt") {
-            if (!value(v) || !ParseNumber(v, options.fixedDt) || options.fixedDt <= 0)
-                return error = error.empty() ? "bad --fixed-dt" : error, false;
-        } else if (arg == "--screenshot") {
-            if (!value(v) || v.empty()) return error = error.empty() ? "bad --screenshot" : error, false;
-            options.screenshot = std::string(v);
-        } else if (arg == "--world-tour") {
-            if (!value(v) || !ParseNumber(v, options.worldTour) || options.worldTour <= 0)
-                return error = error.empty() ? "bad --world-tour" : error, false;
-        } else if (arg == "--log-level") {
-            if (!value(v) || !Log::ParseLevel(v, options.logLevel))
-                return error = error.empty() ? "bad --log-level" : error, false;
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+            value = argv[++i];
         } else {
-            error = "unknown option " + std::string(arg);
+            error = std::string(option->name) + " needs a value: " + option->accepted();
+            return false;
+        }
+        if (!option->apply(value, options)) {
+            error = std::string(option->name) + " " + Quote(value) + ": expected " + option->accepted();
             return false;
         }
     }

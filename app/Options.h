@@ -16,9 +16,12 @@ struct Options {
     std::filesystem::path screenshot;  // PNG of the main camera's last frame (empty: none)
     int worldTour = 0;                 // frames of the headless city tour (0: no tour)
     bool help = false;
+    bool version = false;
 };
 
-// Fills `options` from the command line; on a bad option returns false with `error` set.
+// Fills `options` from the command line. Options take their value as the next argument or after
+// '=' ("--seed 7", "--seed=7"). On a bad command line returns false with `error` set to one line
+// that names the option, the value given and what is accepted (without a "try --help").
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 std::string OptionsHelp();
 // The content folder: next to the binary, else the source tree's.

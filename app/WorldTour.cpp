@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/StopSignal.h"
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
 #include "content/maps/CityWorld.h"
@@ -79,6 +80,9 @@ int WorldTour::Run(const Options& options) {
     GameDataProperties::SetContentFolder(options.contentFolder);
     VXManager::SetMapFolder(options.contentFolder / "maps");
     const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
+    if (options.frames >= 0 || options.seconds >= 0)
+        std::printf("world-tour: --frames and --seconds do not apply; the tour runs its %d frames\n",
+                    options.worldTour);
 
     VXManager* m = CityWorld::CreateManager(static_cast<int>(options.seed));
 
@@ -150,12 +154,14 @@ int WorldTour::Run(const Options& options) {
     int released = 0;
     int shifts = 0;
     std::vector<std::string> shiftLines;
-    const int frames = options.worldTour;
-    const int progressEvery = std::max(1, frames / 8);
+    const int planned = options.worldTour;
+    const int progressEvery = std::max(1, planned / 8);
 
     const auto runStart = Clock::now();
-    for (int frame = 1; frame <= frames; ++frame) {
-        if (frame == frames && camera) RenderSystem::captureScreen = true;
+    int frames = 0;
+    for (int frame = 1; frame <= planned && !StopSignal::Received(); ++frame) {
+        frames = frame;
+        if (frame == planned && camera) RenderSystem::captureScreen = true;
         Engine::Frame(dt);
 
         const std::set<std::string> now = LiveKeys(*m);
@@ -183,7 +189,7 @@ int WorldTour::Run(const Options& options) {
         }
         placeCamera();
 
-        if (frame % progressEvery == 0 || frame == frames) {
+        if (frame % progressEvery == 0 || frame == planned) {
             const VXCell* cell = player->Cell();
             std::printf("world-tour: frame %d: in %s, %zu live, %d made live, %d released, %d origin shifts\n", frame,
                         cell ? cell->GetKey().c_str() : "(no cell)", live.size(), madeLive, released, shifts);
@@ -191,8 +197,10 @@ int WorldTour::Run(const Options& options) {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
 
-    std::printf("world-tour: %d frames, %.1f s game time, %.2f s wall time, %.0f fps\n", frames,
-                static_cast<double>(Time::time), wall, wall > 0 ? frames / wall : 0.0);
+    const int signal = StopSignal::Received();
+    std::printf("world-tour: %d frames, %.1f s game time, %.6f s wall time, %.0f fps%s%s\n", frames,
+                static_cast<double>(Time::time), wall, wall > 0 ? frames / wall : 0.0,
+                signal ? "; stopped by " : "", signal ? StopSignal::Name(signal) : "");
     std::printf(
         "world-tour: cells made live %d, released %d, live now %zu, places visited %zu; driven %.0f m, "
         "%d frames waiting at lane ends\n",
@@ -224,8 +232,10 @@ int WorldTour::Run(const Options& options) {
     }
     std::printf("world-tour: idle props %zu in %zu pools\n", idleProps, propPools);
 
-    int status = 0;
-    if (camera) {
+    int status = signal ? StopSignal::ExitStatus(signal) : 0;
+    if (camera && signal) {
+        std::printf("world-tour: stopped before the last frame; no top-down view written\n");
+    } else if (camera) {
         if (RenderSystem::WriteScreenshot(options.screenshot)) {
             std::printf("world-tour: top-down view written to %s\n", options.screenshot.string().c_str());
         } else {

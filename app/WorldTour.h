@@ -16,6 +16,7 @@ public:
     static constexpr int kOriginCells = 3;
 
     // The process's exit status: 0 after a tour, 1 when the map cannot be loaded or spawned in
-    // or the screenshot cannot be written.
+    // or the screenshot cannot be written, 128 + the signal when SIGINT or SIGTERM stopped it
+    // (after its summary).
     static int Run(const Options& options);
 };

@@ -43,8 +43,8 @@ void Log::Write(LogLevel level, std::string_view line) {
         sink(level, line);
         return;
     }
-    std::fprintf(stderr, "%s%.*s\n", level >= LogLevel::Error ? "ERROR: " : "", static_cast<int>(line.size()),
-                 line.data());
+    const char* mark = level >= LogLevel::Error ? "ERROR: " : level == LogLevel::Warning ? "WARNING: " : "";
+    std::fprintf(stderr, "%s%.*s\n", mark, static_cast<int>(line.size()), line.data());
 }
 
 void Log::SetLevel(LogLevel level) { CurrentLevel() = level; }

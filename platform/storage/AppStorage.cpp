@@ -136,6 +136,19 @@ std::filesystem::path AppStorage::DefaultFolder() {
     return std::filesystem::path("hydrant-data");
 }
 
+bool AppStorage::CheckWritable(std::string& why) {
+    // Named like a temporary file, so a crash right here leaves nothing that lasts.
+    const std::filesystem::path probe = Folder() / ("hydrant" + TempSuffix());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = ErrnoText(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 std::uint64_t AppStorage::FolderGeneration() {
     FolderState& state = State();
     std::lock_guard lock(state.mutex);

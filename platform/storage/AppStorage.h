@@ -22,6 +22,9 @@ public:
     // $XDG_DATA_HOME/hydrant, else ~/.local/share/hydrant (else a relative "hydrant-data" when
     // there is no home at all).
     static std::filesystem::path DefaultFolder();
+    // True if a file can be made in the folder in use; else false with `why` set. Nothing is
+    // left behind.
+    static bool CheckWritable(std::string& why);
     // Counts SetFolder calls, so caches of the folder's contents (Prefs) notice a switch.
     static std::uint64_t FolderGeneration();
 

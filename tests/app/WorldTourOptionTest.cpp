@@ -25,7 +25,7 @@ TEST(WorldTourOption, TakesAPositiveFrameCount) {
         Options b;
         std::string e;
         EXPECT_FALSE(ParseArgs({"--world-tour", bad}, b, e)) << bad;
-        EXPECT_EQ(e, "bad --world-tour") << bad;
+        EXPECT_EQ(e, "--world-tour \"" + std::string(bad) + "\": expected a whole number of frames, 1 or more") << bad;
     }
     Options missing;
     EXPECT_FALSE(ParseArgs({"--world-tour"}, missing, error));

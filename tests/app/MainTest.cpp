@@ -1,0 +1,250 @@
+// The built `hydrant` program as a user runs it: exit codes and the lines it prints for bad
+// command lines, fatal start-up problems and runs stopped by a signal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/TempFolder.h"
+
+#ifndef HYDRANT_BINARY
+#error "HYDRANT_BINARY names the built game"
+#endif
+#ifndef HYDRANT_SOURCE_CONTENT
+#error "HYDRANT_SOURCE_CONTENT names the source tree's content"
+#endif
+
+namespace {
+
+struct Result {
+    int status = -1;  // exit status; -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the game with `args`. When `signal` is set, sends it once stdout holds `waitFor`. Fails
+// the test (and kills the process) if the run has not ended after `limit`.
+Result RunGame(const std::vector<std::string>& args, int signal = 0, const std::string& waitFor = "",
+           std::chrono::seconds limit = std::chrono::seconds(60)) {
+    Result result;
+    int outPipe[2], errPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe";
+        return result;
+    }
+    std::vector<std::string> all = {HYDRANT_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::dup2(outPipe[1], 1);
+        ::dup2(errPipe[1], 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool signalled = signal == 0;
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(pid, SIGKILL);
+            ADD_FAILURE() << "hydrant did not end in time; output so far:\n" << result.out << result.err;
+            break;
+        }
+        if (::poll(fds, 2, static_cast<int>(left.count())) < 0) continue;
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[k].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                ::close(fds[k].fd);
+                fds[k].fd = -1;
+                --open;
+            } else {
+                sinks[k]->append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        if (!signalled && result.out.find(waitFor) != std::string::npos) {
+            ::kill(pid, signal);
+            signalled = true;
+        }
+    }
+    for (pollfd& f : fds)
+        if (f.fd >= 0) ::close(f.fd);
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+class MainTest : public ::testing::Test {
+protected:
+    // Storage in a temporary folder and the source tree's content, ahead of the case's own.
+    std::vector<std::string> With(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--data", (temp / "data").string(), "--content", HYDRANT_SOURCE_CONTENT});
+        return args;
+    }
+    TempFolder temp{"hydrant-main"};
+};
+
+TEST_F(MainTest, UsageErrorsExitTwoWithOneLineNamingOptionValueAndHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{"--seconds", "nan"}, "hydrant: --seconds \"nan\": expected a number of seconds, 0 or more; try --help"},
+        {{"--fixed-dt", "inf"},
+         "hydrant: --fixed-dt \"inf\": expected a number of seconds above 0 and at most 0.333333 (the frame-time "
+         "cap); try --help"},
+        {{"--fixed-dt=1"},
+         "hydrant: --fixed-dt \"1\": expected a number of seconds above 0 and at most 0.333333 (the frame-time cap); "
+         "try --help"},
+        {{"--frames", "ten"}, "hydrant: --frames \"ten\": expected a whole number of frames, 0 or more; try --help"},
+        {{"--screenshot", "out.jpg"}, "hydrant: --screenshot \"out.jpg\": expected a file name ending in .png; try --help"},
+        {{"--bogus"}, "hydrant: unknown option \"--bogus\"; try --help"},
+        {{"--seed"}, "hydrant: --seed needs a value: a whole number from 0 to 4294967295; try --help"},
+        {{"--frames", "1", "--screenshot", "out.png"},
+         "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is --world-tour N; "
+         "try --help"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Result r = RunGame(With(c.args));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.line + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp / "data")) << "nothing runs after a usage error";
+}
+
+TEST_F(MainTest, FatalStartUpProblemsExitOneWithOneClearLine) {
+    const std::filesystem::path noSettings = temp / "empty-content";
+    std::filesystem::create_directories(noSettings);
+    const std::filesystem::path damaged = temp / "damaged-content";
+    std::filesystem::create_directories(damaged);
+    std::ofstream(damaged / "settings.json") << "{\"save\": ";
+    const std::filesystem::path aFile = temp / "a-file";
+    std::ofstream(aFile) << "not a folder";
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{"--data", (temp / "d").string(), "--content", (temp / "missing").string(), "--frames", "1"},
+         "hydrant: the content folder " + (temp / "missing").string() + " is missing (give one with --content DIR)"},
+        {{"--data", (temp / "d").string(), "--content", noSettings.string(), "--frames", "1"},
+         "hydrant: the content folder " + noSettings.string() + " has no settings file settings.json"},
+        {{"--data", (aFile / "data").string(), "--content", HYDRANT_SOURCE_CONTENT, "--frames", "1"},
+         "hydrant: cannot make the storage folder " + (aFile / "data").string() + " (give one with --data DIR)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Result r = RunGame(c.args);
+        EXPECT_EQ(r.status, 1);
+        ASSERT_FALSE(Lines(r.err).empty());
+        EXPECT_EQ(Lines(r.err).back(), c.line) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    // A damaged settings file: the reader's own line says what is wrong, then the fatal line.
+    const Result r = RunGame({"--data", (temp / "d").string(), "--content", damaged.string(), "--frames", "1"});
+    EXPECT_EQ(r.status, 1);
+    ASSERT_FALSE(Lines(r.err).empty());
+    EXPECT_EQ(Lines(r.err).back(), "hydrant: cannot start without the settings in " +
+                                       (damaged / "settings.json").string());
+}
+
+TEST_F(MainTest, WarningsAndErrorsAreMarkedInTheLog) {
+    // Settings with only some groups: each missing one is a warning, and the game still starts.
+    const std::filesystem::path content = temp / "content";
+    std::filesystem::create_directories(content);
+    std::ofstream(content / "settings.json") << R"({"save": {"password": "QZ"}})";
+    const Result r = RunGame({"--data", (temp / "d").string(), "--content", content.string(), "--frames", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line.rfind("WARNING: ", 0) == 0 || line.rfind("ERROR: ", 0) == 0) << line;
+}
+
+TEST_F(MainTest, VersionAndHelpExitZero) {
+    Result r = RunGame({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("hydrant v", 0), 0u) << r.out;
+    EXPECT_EQ(Lines(r.out).size(), 1u);
+    r = RunGame({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--fixed-dt S"), std::string::npos);
+}
+
+TEST_F(MainTest, ARunSaysWhatItDoesAndEndsWithItsSummary) {
+    const Result r = RunGame(With({"--frames", "5", "--fixed-dt", "0.1"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0], "hydrant: running the empty start-up scene for 5 frames");
+    EXPECT_EQ(lines[1].rfind("hydrant: 5 frames, 0.500 s game time, ", 0), 0u) << lines[1];
+    // Wall time in microseconds: a short run does not read as 0.000.
+    EXPECT_NE(lines[1].find(" s wall time"), std::string::npos);
+    EXPECT_EQ(lines[1].find("0.000000 s wall time"), std::string::npos) << lines[1];
+}
+
+TEST_F(MainTest, ASignalEndsAnEndlessRunWithItsSummary) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const Result r = RunGame(With({}), signal, "until Ctrl-C", std::chrono::seconds(30));
+        EXPECT_EQ(r.status, 128 + signal) << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 2u) << r.out;
+        EXPECT_EQ(lines[0],
+                  "hydrant: running the empty start-up scene until Ctrl-C (stop on its own with --frames N or "
+                  "--seconds S)");
+        EXPECT_EQ(lines[1].rfind("hydrant: ", 0), 0u);
+        EXPECT_NE(lines[1].find(" frames, "), std::string::npos) << lines[1];
+        const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        EXPECT_NE(lines[1].find("wall time; stopped by " + name), std::string::npos) << lines[1];
+    }
+}
+
+TEST_F(MainTest, ASignalEndsTheWorldTourWithItsSummary) {
+    const Result r = RunGame(With({"--world-tour", "100000000"}), SIGINT, "world-tour: spawn in ");
+    EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+    EXPECT_NE(r.out.find(" s wall time, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("; stopped by SIGINT\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("world-tour: idle props "), std::string::npos) << "the whole report still comes";
+}
+
+}  // namespace
