@@ -1,7 +1,85 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/QVTools.h"
+#include "platform/engine/Ref.h"
 #include "platform/physics/WheelVehicle.h"
+#include "world/TurnDirection.h"
+
+class AudioSource;
+class Renderer;
+class Rigidbody;
+class SceneObject;
+class Transform;
+class TrafficWaypoint;
 
 // A physics traffic car: it follows the road graph on the wheeled-vehicle controller, keeps its
 // distance, stops at closed waypoints and gives way. It registers itself on the waypoint it is
 // heading for (TrafficWaypoint::AddPriorityVehicle) and removes itself when it moves on.
-class TrafficLogic : public WheelVehicle {};
+//
+// The car belongs to the traffic system's pool: the system places it on a spawn waypoint, sets
+// Next, resumes it, marks every physics step whether its obstacle casts are worth running
+// (DoRaycast) and takes it back (Reset). Until the car drives by itself, its physics step only
+// runs the controller's with the inputs as they are, so a placed car stands where it was put.
+class TrafficLogic : public WheelVehicle {
+public:
+    // --- Authored on the car template -----------------------------------------------------
+    float GroundOffset = 0;  // height above the ground at which the car is set down
+    int Traffic = 0;         // layers of the obstacle cast and of the road check
+    Ref<Transform> RaycastOrigin;
+    float TravelDistance = 0;  // odometer
+    int Priority = 0;          // deadlock tie-break, drawn at creation
+    std::vector<Ref<SceneObject>> Suspendables;  // hidden while the car is paused
+    Ref<Renderer> Body;                          // repainted at BodyColorSlot by the traffic system
+    int BodyColorSlot = 1;
+    Ref<Renderer> BrakeLight;
+    Ref<Renderer> TurnLeftLight;
+    Ref<Renderer> TurnRightLight;
+    bool XMalfunc = false;  // breaks down at its first road check
+
+    // --- Properties -------------------------------------------------------------------------
+    float Speed() const { return _speed; }  // km/h
+    float Distance() const { return _distance; }
+    TrafficWaypoint* Next() const { return _next.get(); }
+    void SetNext(TrafficWaypoint* next);
+    TrafficWaypoint* Forward() const { return _forward.get(); }
+    bool DoRaycast() const { return _doRaycast; }
+    void SetDoRaycast(bool on) { _doRaycast = on; }
+    const QVTools::IsCallbackArg& ClearRoadCallback() const { return _clearRoadCallback; }
+    void SetClearRoadCallback(QVTools::IsCallbackArg test) { _clearRoadCallback = std::move(test); }
+    bool Malfunction() const { return _malfunction; }
+    float NextRayCheckTime() const { return _nextRayCheckTime; }
+
+    // --- Operations called by the traffic system ------------------------------------------------
+    // Out of the lists of its next and forward waypoints, both forgotten; breakdown cleared; the
+    // road check comes 10 s from now.
+    void Reset();
+    // Records and silences its playing audio, hides the Suspendables, makes the body kinematic
+    // and stops its physics steps.
+    void Suspend();
+    // The reverse of Suspend.
+    void Resume();
+    // Whether the next or the forward waypoint is transf or lies below it.
+    bool IsDepending(const Transform* transf) const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    Ref<TrafficWaypoint> _next;
+    Ref<TrafficWaypoint> _forward;
+    Ref<TrafficWaypoint> _last;
+    float _speed = 0;  // km/h
+    float _desiredSpeed = 0;
+    float _distance = 0;
+    float _brakeAmount = -1;
+    int _brakeType = 0;
+    bool _doRaycast = false;
+    float _nextRayCheckTime = 0;
+    bool _malfunction = false;
+    int _malfwpcount = 0;
+    TurnDirection _turn = TurnDirection::None;
+    QVTools::IsCallbackArg _clearRoadCallback;
+    std::vector<Ref<AudioSource>> _audioState;  // sources that were playing when paused
+};

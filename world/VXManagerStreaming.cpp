@@ -5,6 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
+#include "world/TrafficSystem.h"
 #include "world/VXAsset.h"
 #include "world/VXCell.h"
 #include "world/VXCellKey.h"
@@ -100,6 +101,8 @@ void VXManager::ReleaseCell(VXCell* cell) {
         prop->sceneObject().SetActive(false);
         _assetCache[prop->PrefabId].emplace_back(prop);
     }
+    // Cars heading into the cell go back to the traffic pool before its lanes are unlinked.
+    if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->ReleaseCell(&cell->Transf());
 
     if (cell->Pedestrians()) {
         for (const Ref<VXNPCTarget>& n : cell->NPCTargets()) {
