@@ -333,6 +333,9 @@ void Engine::Frame(float deltaTime) {
         if (c->_started) c->LateUpdate();
     });
 
+    // 6b. Late steps (particles).
+    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->LateStep();
+
     // 7. Rendering.
     for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->Render();
 

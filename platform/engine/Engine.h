@@ -11,7 +11,7 @@ class EngineSystem;
 //  3. input is sampled;
 //  4. Start for components that have not started, then Update;
 //  5. routines waiting for the next frame, a delay or a condition resume; due timers fire;
-//  6. LateUpdate;
+//  6. LateUpdate, then systems' LateStep (particles move and report collisions);
 //  7. rendering (systems' Render);
 //  8. routines waiting for the end of the frame resume;
 //  9. objects marked for destruction are destroyed.

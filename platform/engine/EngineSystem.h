@@ -1,6 +1,6 @@
 #pragma once
 
-// A part of the engine outside the core (physics, input, rendering) that takes its turn in the
+// A part of the engine outside the core (physics, input, particles, rendering) that takes its turn in the
 // frame. Systems register with Engine::AddSystem and are called in the order of `order`.
 class EngineSystem {
 public:
@@ -11,7 +11,9 @@ public:
     virtual void FixedStep(float) {}
     // Before Update.
     virtual void SampleInput() {}
-    // After LateUpdate: draw, report visibility changes.
+    // After LateUpdate, before rendering: particles move and report their collisions.
+    virtual void LateStep() {}
+    // After LateUpdate and the late steps: draw, report visibility changes.
     virtual void Render() {}
     // When the engine is reset (tests): drop all state.
     virtual void OnReset() {}

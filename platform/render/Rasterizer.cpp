@@ -44,6 +44,12 @@ struct FogParams {
 };
 FogParams g_fog;
 
+std::vector<std::pair<int, Rasterizer::BillboardSource>>& BillboardSources() {
+    static std::vector<std::pair<int, Rasterizer::BillboardSource>> sources;
+    return sources;
+}
+int g_nextBillboardSource = 1;
+
 // Signed distances to the planes a triangle is clipped against: near, then the guard band.
 inline float PlaneDistance(int plane, float x, float y, float z, float w) {
     switch (plane) {
@@ -118,7 +124,98 @@ void Rasterizer::Render(const Camera& camera, Image& target) {
         if (!mesh || mesh->vertices().empty() || !Camera::Overlaps(planes, r->bounds())) continue;
         DrawRenderer(*r, view, projection, camera.orthographic);
     }
+    DrawBillboards(camera, view, projection);
     _target = nullptr;
+}
+
+int Rasterizer::AddBillboardSource(BillboardSource source) {
+    const int id = g_nextBillboardSource++;
+    BillboardSources().emplace_back(id, std::move(source));
+    return id;
+}
+
+void Rasterizer::RemoveBillboardSource(int id) {
+    auto& s = BillboardSources();
+    s.erase(std::remove_if(s.begin(), s.end(), [id](const auto& p) { return p.first == id; }), s.end());
+}
+
+void Rasterizer::DrawBillboards(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection) {
+    _billboards.clear();
+    for (const auto& [id, source] : BillboardSources()) source(camera, _billboards);
+    if (_billboards.empty()) return;
+    // Farthest first, so nearer ones blend over them; ties keep the sources' order.
+    _billboardOrder.clear();
+    for (std::uint32_t i = 0; i < _billboards.size(); ++i) {
+        const float z = view.MultiplyPoint3x4(_billboards[i].position).z;
+        if (z > camera.nearClipPlane && z < camera.farClipPlane) _billboardOrder.emplace_back(z, i);
+    }
+    std::stable_sort(_billboardOrder.begin(), _billboardOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    Image& img = *_target;
+    const int width = img.width();
+    const float halfW = _viewport.width * 0.5f, halfH = _viewport.height * 0.5f;
+    const Color fogColor = g_fog.color;
+    for (const auto& [viewZ, index] : _billboardOrder) {
+        const Billboard& b = _billboards[index];
+        const Vector3 p = view.MultiplyPoint3x4(b.position);
+        const float half = b.size * 0.5f;
+        const Vector4 c = projection * Vector4(p.x, p.y, p.z, 1.0f);
+        const Vector4 e = projection * Vector4(p.x + half, p.y + half, p.z, 1.0f);
+        if (!(c.w > 1e-20f) || !(half > 0)) continue;
+        const float iw = 1.0f / c.w;
+        const float sx = _viewport.x + (c.x * iw + 1.0f) * halfW, sy = _viewport.y + (c.y * iw + 1.0f) * halfH;
+        const float hx = std::abs(e.x / e.w - c.x * iw) * halfW, hy = std::abs(e.y / e.w - c.y * iw) * halfH;
+        const float key = _perspective ? iw : (1.0f - c.z * iw) * 0.5f;
+        // A square smaller than a pixel covers the pixel of its centre, fainter by its area.
+        float coverage = 1.0f;
+        int x0 = static_cast<int>(std::ceil(sx - hx - 0.5f)), x1 = static_cast<int>(std::floor(sx + hx - 0.5f));
+        int y0 = static_cast<int>(std::ceil(sy - hy - 0.5f)), y1 = static_cast<int>(std::floor(sy + hy - 0.5f));
+        if (x0 > x1 || y0 > y1) {
+            coverage = std::min(1.0f, 4.0f * hx * hy);
+            x0 = x1 = static_cast<int>(std::floor(sx));
+            y0 = y1 = static_cast<int>(std::floor(sy));
+        }
+        const int u0 = x0, v0 = y0;
+        const float du = 1.0f / std::max(1, x1 - x0 + 1), dv = 1.0f / std::max(1, y1 - y0 + 1);
+        x0 = std::max(x0, _viewport.x);
+        x1 = std::min(x1, _viewport.xMax() - 1);
+        y0 = std::max(y0, _viewport.y);
+        y1 = std::min(y1, _viewport.yMax() - 1);
+        if (x0 > x1 || y0 > y1) continue;
+        ++_stats.billboards;
+        Color colour = b.color.ToColor();
+        if (_fog) {
+            const float f = g_fog.Visibility(viewZ);
+            colour = {fogColor.r + (colour.r - fogColor.r) * f, fogColor.g + (colour.g - fogColor.g) * f,
+                      fogColor.b + (colour.b - fogColor.b) * f, colour.a};
+        }
+        colour.a *= coverage;
+        for (int y = y0; y <= y1; ++y) {
+            Color32* row = img.Row(y);
+            const float* depth = _depth.data() + static_cast<std::size_t>(y) * width;
+            const float v = (y - v0 + 0.5f) * dv;
+            for (int x = x0; x <= x1; ++x) {
+                if (!(key > depth[x])) continue;
+                float r = colour.r, g = colour.g, bl = colour.b, a = colour.a;
+                if (b.texture) {
+                    const Color32 t = b.texture->Sample((x - u0 + 0.5f) * du, v);
+                    constexpr float k = 1.0f / 255.0f;
+                    r *= t.r * k;
+                    g *= t.g * k;
+                    bl *= t.b * k;
+                    a *= t.a * k;
+                }
+                if (!(a > 0)) continue;
+                Color32& d = row[x];
+                const float keep = 1.0f - a;
+                d = {static_cast<std::uint8_t>(std::clamp(r * 255.0f * a + d.r * keep + 0.5f, 0.0f, 255.0f)),
+                     static_cast<std::uint8_t>(std::clamp(g * 255.0f * a + d.g * keep + 0.5f, 0.0f, 255.0f)),
+                     static_cast<std::uint8_t>(std::clamp(bl * 255.0f * a + d.b * keep + 0.5f, 0.0f, 255.0f)),
+                     static_cast<std::uint8_t>(std::clamp(255.0f * a + d.a * keep + 0.5f, 0.0f, 255.0f))};
+                ++_stats.pixels;
+            }
+        }
+    }
 }
 
 void Rasterizer::DrawRenderer(const Renderer& renderer, const Matrix4x4& view, const Matrix4x4& projection,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -17,11 +18,26 @@ class Material;
 // first directional light and the ambient light unless the shader is unlit), a depth buffer,
 // fog by view depth per pixel, clipping at the near plane, back faces culled per material.
 // Textured materials (a main texture and uv on the mesh) take the nearest texel,
-// perspective-correct. Surfaces are opaque.
+// perspective-correct. Surfaces are opaque; after them come the billboards (particles):
+// camera-facing squares, depth-tested against the surfaces without writing depth, blended by
+// their alpha, farthest first.
 class Rasterizer {
 public:
+    struct Billboard {
+        Vector3 position;  // centre, world space
+        float size = 1;    // edge length, world units
+        Color32 color;     // alpha blends it over what is behind
+        const Image* texture = nullptr;  // multiplies the colour over the square; none: plain
+    };
+    // A source adds the billboards that a camera should draw. Sources are code, not scene
+    // state: they stay across Engine::Reset.
+    using BillboardSource = std::function<void(const Camera&, std::vector<Billboard>&)>;
+    static int AddBillboardSource(BillboardSource source);
+    static void RemoveBillboardSource(int id);
+
     struct Stats {
         std::int64_t renderers = 0;   // drawn after culling
+        std::int64_t billboards = 0;  // billboards drawn
         std::int64_t triangles = 0;   // submitted by the drawn renderers
         std::int64_t rasterized = 0;  // reached the pixel stage
         std::int64_t pixels = 0;      // written
@@ -47,6 +63,7 @@ private:
     };
 
     void DrawRenderer(const Renderer& renderer, const Matrix4x4& view, const Matrix4x4& projection, bool orthographic);
+    void DrawBillboards(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection);
     void DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Shade& shade);
     void RasterizeTriangle(const ClipVertex* v[3], const Shade& shade);
     template <bool Fog, bool Textured>
@@ -57,6 +74,8 @@ private:
     std::vector<float> _depth;
     std::vector<ClipVertex> _clip;
     std::vector<Vector3> _viewPos;
+    std::vector<Billboard> _billboards;
+    std::vector<std::pair<float, std::uint32_t>> _billboardOrder;  // view depth, index
     Stats _stats;
     bool _fog = false;
     bool _perspective = true;

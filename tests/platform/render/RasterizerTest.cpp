@@ -257,3 +257,30 @@ TEST_F(RasterizerTest, MissingMaterialShowsMagentaAndExtraSubMeshesAreSkipped) {
     cam->Render();
     EXPECT_EQ(RenderSystem::lastStats().triangles, 1);
 }
+
+TEST_F(RasterizerTest, BillboardsBlendOverSurfacesAndHideBehindThem) {
+    Camera* cam = TopDownCamera();
+    MakeShape("floor", Mesh::CreatePlane(10, 10), Unlit(Color::white), {0, 0, 0});
+    MakeShape("roof", Mesh::CreatePlane(2, 2), Unlit(Color::blue), {-3, 5, 0});  // covers x 10..29
+    std::vector<Rasterizer::Billboard> scene = {
+        {{0, 1, 0}, 2.0f, Color32(255, 0, 0, 128), nullptr},   // half red over the white floor
+        {{-3, 1, 0}, 2.0f, Color32(255, 0, 0, 255), nullptr},  // under the blue roof: hidden
+        {{3, 2, 0}, 2.0f, Color32(0, 255, 0, 255), nullptr},   // opaque green, nearer ...
+        {{3, 1, 0}, 2.0f, Color32(255, 0, 0, 255), nullptr},   // ... than this red, given later
+        {{0, 1, 3}, 0.01f, Color32(0, 0, 0, 255), nullptr},    // far below a pixel: faint
+    };
+    const int id = Rasterizer::AddBillboardSource(
+        [&](const Camera&, std::vector<Rasterizer::Billboard>& out) { out.insert(out.end(), scene.begin(), scene.end()); });
+    cam->Render();
+    Rasterizer::RemoveBillboardSource(id);
+    const Image& img = cam->targetTexture->image();
+    EXPECT_TRUE(Near(img.GetPixel(50, 50), Color32(255, 127, 127, 255), 2)) << Str(img.GetPixel(50, 50));
+    EXPECT_EQ(img.GetPixel(20, 50), Color32(0, 0, 255, 255));
+    EXPECT_EQ(img.GetPixel(80, 50), Color32(0, 255, 0, 255));
+    const Color32 faint = img.GetPixel(50, 80);
+    EXPECT_GT(faint.r, 240) << Str(faint);
+    EXPECT_EQ(img.GetPixel(50, 62), Color32(255, 255, 255, 255));  // outside every square
+    EXPECT_EQ(RenderSystem::lastStats().billboards, 5);             // the hidden one is tested per pixel
+    cam->Render();
+    EXPECT_EQ(cam->targetTexture->image().GetPixel(50, 50), Color32(255, 255, 255, 255));  // the source is gone
+}
