@@ -5,7 +5,12 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SettingsReset.h"
 #include "platform/engine/Time.h"
+
+namespace {
+const SettingsReset kListenerSettings(AudioListener::pause, AudioListener::volume);
+}  // namespace
 
 AudioSystem& AudioSystem::Instance() {
     static AudioSystem system;
@@ -23,9 +28,4 @@ void AudioSystem::Render() {
     const float dt = Time::unscaledDeltaTime;
     for (AudioSource* s : std::vector<AudioSource*>(AudioSource::All()))
         if (s->isActiveAndEnabled()) s->Advance(dt);
-}
-
-void AudioSystem::OnReset() {
-    AudioListener::pause = false;
-    AudioListener::volume = 1.0f;
 }

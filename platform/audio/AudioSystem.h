@@ -8,9 +8,8 @@ class AudioSystem : public EngineSystem {
 public:
     static void EnsureRegistered();
     void Render() override;
-    void OnReset() override;
 
 private:
-    AudioSystem() { order = 90; }
+    AudioSystem() : EngineSystem(SystemOrder::Audio) {}
     static AudioSystem& Instance();
 };

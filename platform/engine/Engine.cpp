@@ -8,10 +8,21 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingsReset.h"
+#include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 
 // ---------------------------------------------------------------------------------------------
 // State
+
+namespace {
+// The clock and what the app says about the device; Engine::Reset puts them back.
+const SettingsReset kEngineSettings(Time::time, Time::deltaTime, Time::unscaledTime, Time::unscaledDeltaTime,
+                                    Time::fixedTime, Time::fixedDeltaTime, Time::maximumDeltaTime, Time::timeScale,
+                                    Time::frameCount, Time::realtimeSinceStartup, Time::inFixedTimeStep,
+                                    SystemInfo::systemMemorySize, SystemInfo::deviceModel,
+                                    SystemInfo::graphicsDeviceName);
+}  // namespace
 
 EngineCore::State& EngineCore::S() {
     static State* state = [] {
@@ -427,11 +438,8 @@ void Engine::Reset() {
     s.gameTime = s.unscaledTime = s.fixedClock = 0;
     s.paused = false;
     s.quit = false;
-    Time::time = Time::deltaTime = Time::unscaledTime = Time::unscaledDeltaTime = Time::fixedTime = 0;
-    Time::fixedDeltaTime = 0.02f;
-    Time::timeScale = 1;
-    Time::frameCount = 0;
-    Time::inFixedTimeStep = false;
+    // Settings first: a system starting afresh may read the clock.
+    SettingsReset::RestoreAll();
     for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->OnReset();
 }
 

@@ -32,8 +32,11 @@ public:
     static void Quit();
     static bool QuitRequested();
 
-    // Destroys every object, routine and timer and zeroes the clock (systems get OnReset).
-    // Registered scenes and templates stay. For tests and for a clean shutdown.
+    // Destroys every object, routine and timer, zeroes the clock, lets systems drop their state
+    // (OnReset) and puts every process-wide setting back to its start-up value (SettingsReset):
+    // Time, the physics and render settings, the screen, the listener, the device description.
+    // Registered scenes, templates and clips stay, and so do the log and the random stream,
+    // which the caller sets. For tests and for a clean shutdown.
     static void Reset();
 
     // How many components take part in the frame (for diagnostics and benchmarks).

@@ -1,11 +1,14 @@
 #pragma once
+#include "platform/engine/SystemOrder.h"
 
 // A part of the engine outside the core (physics, input, particles, rendering) that takes its turn in the
-// frame. Systems register with Engine::AddSystem and are called in the order of `order`.
+// frame. Systems register with Engine::AddSystem and are called in the order of their place in
+// SystemOrder.
 class EngineSystem {
 public:
+    explicit EngineSystem(SystemOrder place) : order(place) {}
     virtual ~EngineSystem() = default;
-    int order = 0;
+    const SystemOrder order;
 
     // Inside each fixed step, after FixedUpdate: advance the simulation, report contacts.
     virtual void FixedStep(float) {}

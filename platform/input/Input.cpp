@@ -13,7 +13,7 @@
 namespace {
 class InputSystem final : public EngineSystem {
 public:
-    InputSystem() { order = -100; }  // before anything that reacts to input
+    InputSystem() : EngineSystem(SystemOrder::Input) {}
     void SampleInput() override { InputCore::Sample(); }
     void OnReset() override { InputCore::Reset(); }
 };

@@ -21,6 +21,6 @@ public:
     void LateStep() override;
 
 private:
-    ParticleWorld() { order = 50; }
+    ParticleWorld() : EngineSystem(SystemOrder::Particles) {}
     std::vector<ParticleSystem*> _systems;
 };

@@ -12,6 +12,7 @@
 #include "platform/engine/EngineCore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingsReset.h"
 #include "platform/physics/BodyState.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CharacterController.h"
@@ -29,6 +30,11 @@ std::array<std::uint32_t, 32> PhysicsWorld::layerMasks = [] {
     return masks;
 }();
 std::set<std::pair<std::int64_t, std::int64_t>> PhysicsWorld::ignoredPairs;
+
+namespace {
+const SettingsReset kPhysicsSettings(Physics::gravity, Physics::queriesHitTriggers, Physics::autoSyncTransforms,
+                                     PhysicsWorld::layerMasks, PhysicsWorld::ignoredPairs);
+}  // namespace
 
 namespace {
 
@@ -275,7 +281,6 @@ void DeliverTo(Collider& self, const Ref<Collider>& other, const char* moment, F
 PhysicsWorld& PhysicsWorld::Get() {
     if (!g_system) {
         g_system = new PhysicsWorld();
-        g_system->order = -100;  // physics steps before other systems take their turn
         Engine::AddSystem(g_system);
     }
     if (!g_system->_world) g_system->CreateWorld();
@@ -364,11 +369,6 @@ void PhysicsWorld::OnReset() {
     _pairs.clear();
     _structureDirty = _filtersDirty = false;
     DestroyWorld();
-    Physics::gravity = Vector3(0.0f, -9.81f, 0.0f);
-    Physics::queriesHitTriggers = true;
-    Physics::autoSyncTransforms = false;
-    layerMasks.fill(0xFFFFFFFFu);
-    ignoredPairs.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

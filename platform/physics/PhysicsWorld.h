@@ -89,7 +89,7 @@ public:
     void OnReset() override;
 
 private:
-    PhysicsWorld() = default;
+    PhysicsWorld() : EngineSystem(SystemOrder::Physics) {}
     void CreateWorld();
     void DestroyWorld();
 

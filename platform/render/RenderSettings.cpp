@@ -3,18 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-void RenderSettings::Reset() {
-    ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
-    ambientIntensity = 1.0f;
-    fog = false;
-    fogMode = FogMode::Linear;
-    fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
-    fogStartDistance = 0.0f;
-    fogEndDistance = 300.0f;
-    fogDensity = 0.01f;
-    skybox.reset();
-}
-
 float RenderSettings::FogVisibility(float depth) {
     if (!fog) return 1.0f;
     switch (fogMode) {

@@ -22,8 +22,6 @@ struct RenderSettings {
     // one, else with their background colour.
     static inline std::shared_ptr<Material> skybox;
 
-    // Back to the defaults above (engine reset).
-    static void Reset();
     // How much of a surface's own colour is left at view depth (1 clear, 0 all fog).
     static float FogVisibility(float depth);
 };

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingsReset.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Png.h"
@@ -18,6 +19,11 @@
 #include "platform/render/Screen.h"
 
 namespace {
+const SettingsReset kRenderSettings(RenderSettings::ambientLight, RenderSettings::ambientIntensity, RenderSettings::fog,
+                                    RenderSettings::fogMode, RenderSettings::fogColor, RenderSettings::fogStartDistance,
+                                    RenderSettings::fogEndDistance, RenderSettings::fogDensity, RenderSettings::skybox,
+                                    RenderSystem::captureScreen, Screen::width, Screen::height, Screen::dpi);
+
 struct State {
     bool registered = false;
     Rasterizer rasterizer;
@@ -169,7 +175,5 @@ void RenderSystem::OnReset() {
     State& s = S();
     s.screen = Image();
     s.screenFrame = -1;
-    captureScreen = false;
-    RenderSettings::Reset();
     RenderTexture::ResetAll();
 }

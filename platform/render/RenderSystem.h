@@ -49,6 +49,6 @@ public:
     void OnReset() override;
 
 private:
-    RenderSystem() { order = 100; }
+    RenderSystem() : EngineSystem(SystemOrder::Render) {}
     static RenderSystem& Instance();
 };

@@ -13,7 +13,7 @@ namespace {
 constexpr double kTimeSlack = 1e-4;
 }  // namespace
 
-LocalService::LocalService() { Engine::AddSystem(this); }
+LocalService::LocalService() : EngineSystem(SystemOrder::Services) { Engine::AddSystem(this); }
 
 LocalService::~LocalService() { Engine::RemoveSystem(this); }
 

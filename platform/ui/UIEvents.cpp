@@ -8,6 +8,7 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingsReset.h"
 #include "platform/input/Input.h"
 #include "platform/ui/TouchReceiver.h"
 #include "platform/ui/UITree.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/WidgetCollider.h"
 
 namespace {
+const SettingsReset kInterfaceSettings(UIEvents::dragThreshold);
+
 struct FingerState {
     int finger = 0;
     Ref<SceneObject> pressed;
@@ -113,7 +116,7 @@ std::vector<Ref<Component>> DragReceivers(SceneObject* o) {
 
 class UISystem final : public EngineSystem {
 public:
-    UISystem() { order = -90; }  // right after input is sampled
+    UISystem() : EngineSystem(SystemOrder::Interface) {}
 
     void SampleInput() override {
         const std::vector<Touch>& touches = Input::touches();

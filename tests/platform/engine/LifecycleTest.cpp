@@ -146,7 +146,7 @@ TEST_F(EngineTest, FixedStepsFollowGameTime) {
         for (const auto& line : TakeJournal()) n += line == "a:FixedUpdate";
         return n;
     };
-    Time::fixedDeltaTime = 0.02f;
+    ASSERT_EQ(Time::fixedDeltaTime, 0.02f);
     Frames(1, 0.05f);  // game time 0.10: steps at 0.04 .. 0.10
     EXPECT_EQ(fixedSteps(), 3);
     Frames(1, 0.01f);

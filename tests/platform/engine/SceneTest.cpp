@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "EngineTestSupport.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -102,6 +104,8 @@ TEST_F(EngineTest, TemplatesWakeInsideInstantiate) {
     EXPECT_NE(proto.GetComponentInChildren<Recorder>(true), nullptr);
     EXPECT_TRUE(TakeJournal().empty());
     Frames(2);
-    for (const auto& line : TakeJournal()) EXPECT_EQ(line.find("Start") == 0, false);
+    const Journal frames = TakeJournal();
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "body:Start"), 1) << "the instance starts, the prototype never";
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "body:Update"), 2);
     EXPECT_EQ(SceneObject::FindObjectsOfType<Recorder>().size(), 1u) << "prototypes are not found by look-ups";
 }

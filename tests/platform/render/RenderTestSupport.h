@@ -19,13 +19,11 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 
-// Every test starts from an empty engine (and default render settings) and leaves one behind.
+// Every test starts from an empty engine (default render settings, a 640 x 360 screen) and
+// leaves one behind.
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Reset();
-        Screen::SetResolution(640, 360);
-    }
+    void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
 
     // An object with a mesh and one material.

@@ -14,10 +14,7 @@
 // Every interface test starts from an empty engine on a 640 x 360 screen.
 class UITest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Reset();
-        Screen::SetResolution(640, 360);
-    }
+    void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
 
     static void Frames(int n, float dt = 1.0f / 60.0f) {
