@@ -39,8 +39,13 @@ bool CheckContent(const std::filesystem::path& folder, std::string& why) {
         return false;
     }
     const std::filesystem::path settings = folder / GameConfig::fileName;
-    if (!std::filesystem::is_regular_file(settings, ec)) {
+    const auto status = std::filesystem::status(settings, ec);
+    if (!std::filesystem::exists(status)) {
         why = "the content folder " + folder.string() + " has no settings file " + std::string(GameConfig::fileName);
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "the settings file " + settings.string() + " is not a regular file";
         return false;
     }
     return true;

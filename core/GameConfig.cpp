@@ -1,12 +1,11 @@
 #include "core/GameConfig.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/engine/Log.h"
 #include "platform/json/JsonReader.h"
+#include "platform/storage/RegularFile.h"
 
 namespace {
 
@@ -209,15 +208,16 @@ const GameConfig& GameConfig::Current() {
 
 bool GameConfig::Load(const std::filesystem::path& contentFolder) {
     const std::filesystem::path path = contentFolder / fileName;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        Log::Error("GameConfig: cannot read " + path.string() + "; using the built-in settings");
+    // Only a regular file, never waiting: a pipe in its place must not hang the start.
+    const RegularFile::Contents file = RegularFile::Read(path);
+    if (!file.Ok()) {
+        Log::Error("GameConfig: cannot read " + path.string() + ": " +
+                   (file.status == RegularFile::Status::Missing ? std::string("no such file") : file.error) +
+                   "; using the built-in settings");
         Slot() = std::make_unique<GameConfig>();
         return false;
     }
-    return LoadText(text.str(), path.string());
+    return LoadText(file.bytes, path.string());
 }
 
 bool GameConfig::LoadText(std::string_view text, std::string_view source) {

@@ -1,5 +1,7 @@
 #include "core/LocalPlayer.h"
 
+#include <algorithm>
+
 #include "core/Globals.h"
 #include "core/QVTools.h"
 #include "platform/engine/Time.h"
@@ -41,7 +43,9 @@ const std::string& LocalPlayer::DeviceID() {
 Profile LocalPlayer::CreateNewProfile() { return Profile(JsonDict{{"name", "Brandor I"}, {"id", -1}, {"token", ""}}); }
 
 int LocalPlayer::TotalPlayTimeSeconds() const {
-    const float total = static_cast<float>(_totalPlayTime) + static_cast<float>(Time::realtimeSinceStartup);
+    const float total = static_cast<float>(std::max(0, _totalPlayTime)) + static_cast<float>(Time::realtimeSinceStartup);
+    // Beyond the largest int the float would not convert: the play time stops growing there.
+    if (total >= 2147483520.0f) return 2147483520;
     return Mathf::RoundToInt(total);
 }
 

@@ -85,7 +85,7 @@ public:
     static Profile CreateNewProfile();
 
     // Stored play time ("TotalPlayTime") plus the seconds since start-up, added in single
-    // precision and rounded (a half to even).
+    // precision and rounded (a half to even); never below 0.
     int TotalPlayTimeSeconds() const;
     std::chrono::seconds TotalPlayTime() const { return std::chrono::seconds(TotalPlayTimeSeconds()); }
     int StoredPlayTime() const { return _totalPlayTime; }
@@ -124,6 +124,8 @@ public:
     // once; then, signed in, starts the cloud write.
     void Save(GameDataProperties* gdp);
     // Reads, checks and applies the device copy; false when there is none or it does not check.
+    // A stored copy that does not open (its letters changed, damaged) is kept aside at once
+    // (Prefs::KeepCopy) and logged, so the next Save never writes over the only copy.
     bool LoadFromLocal(GameDataProperties* gdp);
     // The document without "Profile" and "DeviceID", as plain JSON text.
     std::string GetSaveForServer(GameDataProperties* gdp);
@@ -133,7 +135,10 @@ public:
     bool LoadServerSave(const JsonDict& data, GameDataProperties* gdp, std::string_view offset);
 
     // Starts the one cloud read of the process (after a successful sign-in); sets
-    // ServiceInitializeCompleted when it has finished, with or without a copy.
+    // ServiceInitializeCompleted when it has finished, with or without a copy. A cloud copy that
+    // does not open is kept aside in the storage folder (kCloudCopyFile, DamagedCopies) before
+    // a cloud write may replace it.
+    static constexpr std::string_view kCloudCopyFile = "cloud-save";
     void LoadCloudSaveGame();
     // The menu's one load: the device copy, with the cloud copy applied on top when it holds
     // more play time; true when a copy was applied.
@@ -161,12 +166,18 @@ private:
     std::set<int> _items;
     int _totalPlayTime = 0;
     std::optional<std::string> _savebin;
+    // A stored copy that did not open and could not be kept aside: the saves that would replace
+    // it are not written (device and cloud, each on its own).
+    bool _deviceCopyAtRisk = false;
+    bool _cloudCopyAtRisk = false;
 
     // --- Save game state ---------------------------------------------------------------------
     // The last "LS" and "GameData" loaded or saved, and who held them then. A gateway or
     // catalogue made after that (or none at all) must not save its fresh defaults over them.
     void AdoptHeldParts(GameDataProperties* gdp);
     void StartCloudWrite(const std::string& save, const std::string& serial, const std::string& uniqueid);
+    // Keeps the bytes of a cloud copy that did not open among the damaged copies of kCloudCopyFile.
+    void KeepCloudCopy(const std::string& data);
     JsonDict _heldServiceState = JsonDict::Null();
     Ref<APIManager> _serviceStateOwner;
     JsonDict _heldGameData = JsonDict::Null();

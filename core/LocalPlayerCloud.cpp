@@ -1,4 +1,5 @@
 // LocalPlayer: the cloud saved game and the choice between the device and the cloud copy.
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "platform/engine/Log.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "platform/storage/AppStorage.h"
+#include "platform/storage/DamagedCopies.h"
 #include "platform/storage/Prefs.h"
 
 namespace {
@@ -43,6 +46,10 @@ void LocalPlayer::StartCloudWrite(const std::string& save, const std::string& se
     // One write at a time; the device copy is already stored and the next save catches up.
     if (_savebin) {
         Log::Info("GooglePlayServices Cloud save in progress!");
+        return;
+    }
+    if (_cloudCopyAtRisk) {
+        Log::Error("LocalPlayer: cloud save skipped: the cloud copy did not open and could not be kept aside");
         return;
     }
     _savebin = JsonWriter::Write(JsonDict{{"save", save}, {"serial", serial}, {"uniqueid", uniqueid}});
@@ -95,7 +102,7 @@ void LocalPlayer::OnSaveGameDataRead(Status status, const std::string& data) {
     Log::Info("OnSaveGameDataRead: " + StatusName(status));
     if (status == Status::Success && !data.empty()) {
         // A copy that does not parse, decrypt or match its serial is ignored: the device copy
-        // decides alone.
+        // decides alone. It is kept aside first, since the next save replaces it.
         if (std::optional<JsonDict> d = JsonReader::ParseDict(data)) {
             const std::string save = QVTools::GetDictString("save", *d).value_or("");
             const std::string serial = QVTools::GetDictString("serial", *d).value_or("");
@@ -105,8 +112,20 @@ void LocalPlayer::OnSaveGameDataRead(Status status, const std::string& data) {
         } else {
             Log::Info("LocalPlayer: the cloud copy is not a JSON object; ignored");
         }
+        if (!ServiceSavedData) KeepCloudCopy(data);
     }
     ServiceInitializeCompleted = true;
+}
+
+void LocalPlayer::KeepCloudCopy(const std::string& data) {
+    std::string error;
+    _cloudCopyAtRisk = !DamagedCopies::Keep(AppStorage::Folder(), kCloudCopyFile, data, error);
+    if (_cloudCopyAtRisk)
+        Log::Error("LocalPlayer: the cloud copy does not open and could not be kept (" + error +
+                   "); it is not saved over");
+    else
+        Log::Warning("LocalPlayer: the cloud copy does not open; it is kept as " +
+                     DamagedCopies::Name(kCloudCopyFile, 0) + " in the storage folder");
 }
 
 // --- The choice -----------------------------------------------------------------------------
@@ -116,14 +135,15 @@ bool LocalPlayer::Load(GameDataProperties* gdp) {
     const bool cloud = Services && ServiceSavedData && !ServiceSavedData->empty();
     if (cloud) {
         const JsonDict d = JsonReader::ParseDict(*ServiceSavedData).value_or(JsonDict::Null());
-        cloudTime = QVTools::GetDictInt("TotalPlayTime", d);
+        // A negative play time counts as none, as it does for the device copy.
+        cloudTime = std::max(0, QVTools::GetDictInt("TotalPlayTime", d));
     }
     if (LoadFromLocal(gdp)) {
         // Ties go to the device copy; keys the cloud lacks keep the device copy's values.
-        if (StoredPlayTime() >= cloudTime) return true;
+        if (!cloud || StoredPlayTime() >= cloudTime) return true;
         return LoadFromString(*ServiceSavedData, gdp);
     }
-    if (cloudTime < 1) return false;
+    if (!cloud || cloudTime < 1) return false;
     return LoadFromString(*ServiceSavedData, gdp);
 }
 

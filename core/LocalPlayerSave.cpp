@@ -137,7 +137,14 @@ bool LocalPlayer::LoadFromString(std::optional<std::string_view> data, GameDataP
     if (d.Has("ShadowMode")) ShadowMode = QVTools::GetDictInt("ShadowMode", d);
     if (d.Has("MirrorMode")) MirrorMode = QVTools::GetDictInt("MirrorMode", d);
     if (std::optional<std::string> id = PresentText(d, "DeviceID")) _deviceid = std::move(*id);
-    if (d.Has("TotalPlayTime")) _totalPlayTime = QVTools::GetDictInt("TotalPlayTime", d);
+    if (d.Has("TotalPlayTime")) {
+        // A negative time (or one that wrapped round its 32 bits) counts as none played.
+        _totalPlayTime = QVTools::GetDictInt("TotalPlayTime", d);
+        if (_totalPlayTime < 0) {
+            Log::Warning("LocalPlayer: the save's play time " + std::to_string(_totalPlayTime) + " is negative; read as 0");
+            _totalPlayTime = 0;
+        }
+    }
     if (d.Has("Gamepad")) Gamepad = ReadsAsOne("Gamepad", d);
 
     if (JsonDict profile = SubDocument(d, "Profile"); !profile.IsNull()) _activeProfile = Profile(profile);
@@ -176,6 +183,10 @@ void LocalPlayer::Save(GameDataProperties* gdp) {
         Log::Warning("LocalPlayer: Save without service state or game data; the stored save is kept");
         return;
     }
+    if (_deviceCopyAtRisk) {
+        Log::Error("LocalPlayer: Save skipped: the stored save did not open and could not be kept aside");
+        return;
+    }
     const std::string text = JsonWriter::Write(doc);
     const std::string uniqueid = _activeProfile.UniqueId().value_or("");
     if (uniqueid.empty()) Log::Info("LocalPlayer: Save with no Uniqueid");
@@ -197,8 +208,12 @@ bool LocalPlayer::LoadFromLocal(GameDataProperties* gdp) {
     const std::string serial = Prefs::GetString(kSerialKey);
     const std::string uniqueid = Prefs::GetString(kUniqueIdKey);
     std::optional<std::string> text = SaveCipher::Open(save, serial, uniqueid);
-    if (!text) return false;
-    return LoadFromString(*text, gdp);
+    if (text && LoadFromString(*text, gdp)) return true;
+    // The player's progress may be in there (sealed with other letters, say): the next Save
+    // must not be the end of it.
+    _deviceCopyAtRisk = !Prefs::KeepCopy("the stored save does not open");
+    if (_deviceCopyAtRisk) Log::Error("LocalPlayer: the stored save does not open and is not kept; it is not saved over");
+    return false;
 }
 
 // --- The server copy ------------------------------------------------------------------------

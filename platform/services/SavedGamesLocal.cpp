@@ -1,15 +1,7 @@
 #include "platform/storage/Hex.h"
 #include "platform/services/SavedGamesLocal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <sstream>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -20,60 +12,17 @@
 #include "platform/services/GamesServices.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/storage/AppStorage.h"
+#include "platform/storage/DamagedCopies.h"
+#include "platform/storage/RegularFile.h"
 
 namespace {
 constexpr std::string_view kOwner = "SavedGamesLocal";
-constexpr std::string_view kBadSuffix = ".bad";
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 std::int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-std::string TempSuffix() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    std::ostringstream out;
-    out << ".tmp-" << std::hex << rng();
-    return out.str();
-}
-
-// Temporary file, flush, rename, sync of the folder: a crash leaves the old file or the new one,
-// never half of either. AppStorage does the same for the top level of the storage folder only.
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + TempSuffix();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
-        error = std::strerror(written ? errno : writeErrno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 const JsonValue* FindKind(const JsonDict& d, std::string_view key, bool (JsonValue::*test)() const noexcept) {
@@ -144,46 +93,58 @@ void SavedGamesLocal::OnServiceReset() {
 std::filesystem::path SavedGamesLocal::Folder() { return AppStorage::Folder() / std::string(folderName); }
 
 bool SavedGamesLocal::IsValidName(std::string_view name) {
-    return AppStorage::IsValidName(name) && !name.ends_with(kBadSuffix);
+    return AppStorage::IsValidName(name) && !DamagedCopies::IsCopyName(name);
 }
 
 bool SavedGamesLocal::SignedIn() const { return _isSignedIn ? _isSignedIn() : GamesServices::Current()->IsSignedIn(); }
 
 // --- The stored records ----------------------------------------------------------------------
 
-SavedGamesLocal::Record SavedGamesLocal::ReadRecord(const std::string& name) const {
-    const std::filesystem::path path = Folder() / name;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string why = in.bad() ? "cannot be read" : "";
+std::optional<SavedGamesLocal::Record> SavedGamesLocal::ReadRecord(const std::string& name) const {
+    const std::filesystem::path folder = Folder();
+    if (const std::uint64_t generation = AppStorage::FolderGeneration(); generation != _tidiedGeneration) {
+        _tidiedGeneration = generation;
+        if (const int removed = RegularFile::RemoveStaleTemporaries(folder))
+            Log::Info(std::string(kOwner) + ": removed " + std::to_string(removed) +
+                      " temporary file(s) of writes that did not finish");
+    }
+    RegularFile::Contents file = RegularFile::Read(folder / name);
+    if (file.status == RegularFile::Status::Missing) return Record{};
+    if (!file.Ok()) {
+        // Nothing to parse and nothing to copy: the call fails, and the entry stays as it is.
+        Log::Error(std::string(kOwner) + ": cannot read saved game " + Quoted(name) + ": " + file.error);
+        return std::nullopt;
+    }
 
     Record record;
+    std::string why;
+    std::optional<JsonDict> d = JsonReader::ParseDict(file.bytes, &why);
+    const JsonValue* revision = d ? FindKind(*d, "revision", &JsonValue::IsLong) : nullptr;
+    const JsonValue* versions = d ? FindKind(*d, "versions", &JsonValue::IsList) : nullptr;
+    if (d && (!revision || !versions || revision->AsLong() < 0)) why = "not a saved-game record";
     if (why.empty()) {
-        std::optional<JsonDict> d = JsonReader::ParseDict(text, &why);
-        const JsonValue* revision = d ? FindKind(*d, "revision", &JsonValue::IsLong) : nullptr;
-        const JsonValue* versions = d ? FindKind(*d, "versions", &JsonValue::IsList) : nullptr;
-        if (d && (!revision || !versions || revision->AsLong() < 0)) why = "not a saved-game record";
-        if (why.empty()) {
-            record.revision = static_cast<std::uint64_t>(revision->AsLong());
-            for (const JsonValue& element : versions->AsList()) {
-                std::optional<Version> v = ReadVersion(element);
-                if (!v) {
-                    why = "a copy is damaged";
-                    break;
-                }
-                record.versions.push_back(std::move(*v));
+        record.revision = static_cast<std::uint64_t>(revision->AsLong());
+        for (const JsonValue& element : versions->AsList()) {
+            std::optional<Version> v = ReadVersion(element);
+            if (!v) {
+                why = "a copy is damaged";
+                break;
             }
+            record.versions.push_back(std::move(*v));
         }
     }
     if (why.empty()) return record;
 
-    const std::filesystem::path bad = path.string() + std::string(kBadSuffix);
-    std::filesystem::rename(path, bad, ec);
-    Log::Error(std::string(kOwner) + ": saved game " + Quoted(name) + " is unreadable (" + why + "); " +
-               (ec ? "it could not be set aside: " + ec.message() : "kept as " + bad.filename().string()));
-    return {};
+    // Set aside, so the next commit does not destroy what may be rescued.
+    std::string error;
+    if (!DamagedCopies::MoveAside(folder, name, error)) {
+        Log::Error(std::string(kOwner) + ": saved game " + Quoted(name) + " is unreadable (" + why +
+                   ") and could not be set aside (" + error + ")");
+        return std::nullopt;
+    }
+    Log::Error(std::string(kOwner) + ": saved game " + Quoted(name) + " is unreadable (" + why + "); kept as " +
+               DamagedCopies::Name(name, 0));
+    return Record{};
 }
 
 bool SavedGamesLocal::WriteRecord(const std::string& name, const Record& record) const {
@@ -199,23 +160,27 @@ bool SavedGamesLocal::WriteRecord(const std::string& name, const Record& record)
     for (const Version& v : record.versions) versions.Add(WriteVersion(v));
     const JsonDict d{{"revision", static_cast<long long>(record.revision)}, {"versions", versions}};
     std::string error;
-    if (WriteFileAtomic(path, JsonWriter::Write(d), error)) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (RegularFile::WriteAtomic(path, JsonWriter::Write(d), error)) return true;
     Log::Error(std::string(kOwner) + ": cannot write saved game " + Quoted(name) + ": " + error);
     return false;
 }
 
 std::vector<SavedGamesLocal::Version> SavedGamesLocal::StoredVersions(std::string_view name) const {
     if (!IsValidName(name)) return {};
-    return ReadRecord(std::string(name)).versions;
+    std::optional<Record> record = ReadRecord(std::string(name));
+    return record ? std::move(record->versions) : std::vector<Version>{};
 }
 
 bool SavedGamesLocal::AddVersionFromAnotherDevice(std::string_view name, Version version) {
     if (!IsValidName(name)) return false;
-    Record record = ReadRecord(std::string(name));
+    std::optional<Record> record = ReadRecord(std::string(name));
+    if (!record) return false;
     // Another device does not change the copy this one has opened; it leaves a conflict.
-    if (record.versions.empty()) ++record.revision;
-    record.versions.push_back(std::move(version));
-    return WriteRecord(std::string(name), record);
+    if (record->versions.empty()) ++record->revision;
+    record->versions.push_back(std::move(version));
+    return WriteRecord(std::string(name), *record);
 }
 
 SavedGames::Game SavedGamesLocal::Describe(const std::string& name, const Record& record, std::uint64_t handle) {
@@ -233,35 +198,53 @@ SavedGames::Game SavedGamesLocal::Describe(const std::string& name, const Record
 
 // --- Calls ------------------------------------------------------------------------------------
 
+// Every call is answered: an exception while working out the answer (out of memory, a file
+// system error) answers InternalError instead of leaving the caller waiting for ever.
+template <class Work>
+SavedGames::Status SavedGamesLocal::Answer(std::string_view call, const std::string& name, Work&& work) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(kOwner) + ": " + std::string(call) + " of " + Quoted(name) + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(kOwner) + ": " + std::string(call) + " of " + Quoted(name) + " failed");
+    }
+    return Status::InternalError;
+}
+
 void SavedGamesLocal::Open(std::string_view name, DataSource, ConflictPolicy policy, OpenCallback onOpened) {
     ++_openCount;
     Post(_settings.answerSeconds, [this, name = std::string(name), policy, onOpened = std::move(onOpened)] {
         Game game;
         game.name = name;
-        Status status = Status::Success;
-        if (!SignedIn())
-            status = Status::NotSignedIn;
-        else if (!IsValidName(name))
-            status = Status::BadInput;
-        else if (_settings.openFails)
-            status = Status::InternalError;
-        if (status == Status::Success) {
-            Record record = ReadRecord(name);
-            if (record.versions.size() > 1) {
-                const std::size_t keep = Keep(record.versions, policy);
-                Log::Info(std::string(kOwner) + ": " + std::to_string(record.versions.size()) +
+        const Status status = Answer("the opening", name, [&] {
+            if (!SignedIn()) return Status::NotSignedIn;
+            if (!IsValidName(name)) return Status::BadInput;
+            if (_settings.openFails) return Status::InternalError;
+            std::optional<Record> record = ReadRecord(name);
+            if (!record) return Status::InternalError;
+            if (record->versions.size() > 1) {
+                const std::size_t keep = Keep(record->versions, policy);
+                Log::Info(std::string(kOwner) + ": " + std::to_string(record->versions.size()) +
                           " conflicting copies of " + Quoted(name) + "; kept the one " +
                           (policy == ConflictPolicy::LongestPlaytime ? "played longest" : "saved last"));
-                Version kept = std::move(record.versions[keep]);
-                record.versions.assign(1, std::move(kept));
-                ++record.revision;
+                Version kept = std::move(record->versions[keep]);
+                record->versions.assign(1, std::move(kept));
+                ++record->revision;
                 // Should the write fail, the opening still answers with the kept copy; the
                 // conflict is settled again next time.
-                WriteRecord(name, record);
+                WriteRecord(name, *record);
             }
             const std::uint64_t handle = _nextHandle++;
-            _open[handle] = OpenGame{name, record.revision, record.versions.empty() ? "" : record.versions[0].bytes};
-            game = Describe(name, record, handle);
+            _open[handle] =
+                OpenGame{name, record->revision, record->versions.empty() ? "" : record->versions[0].bytes};
+            game = Describe(name, *record, handle);
+            return Status::Success;
+        });
+        if (status != Status::Success) {
+            if (game.IsOpen()) _open.erase(game.handle);
+            game = Game{};
+            game.name = name;
         }
         if (onOpened) onOpened(status, game);
     });
@@ -287,33 +270,41 @@ void SavedGamesLocal::CommitUpdate(const Game& game, const MetadataUpdate& updat
                                    CommitCallback onCommitted) {
     ++_commitCount;
     Post(_settings.answerSeconds, [this, game, update, bytes = std::move(bytes), onCommitted = std::move(onCommitted)] {
-        Status status = CheckOpen(game, _settings.commitFails);
         Game answer;
         answer.name = game.name;
-        if (status != Status::BadInput) {
+        const Status status = Answer("a commit", game.name, [&] {
+            Status checked = CheckOpen(game, _settings.commitFails);
+            if (checked == Status::BadInput) return checked;
             const OpenGame opened = _open[game.handle];
             _open.erase(game.handle);  // one commit per opening, whatever its outcome
-            if (status == Status::Success) {
-                Record record = ReadRecord(game.name);
-                Version v;
-                v.bytes = bytes;
-                v.playedTime = update.playedTime.value_or(game.playedTime);
-                v.description = update.description.value_or(game.description);
-                v.modifiedMs = NowMs();
-                if (record.versions.empty() || record.revision == opened.revision) {
-                    if (record.versions.empty())
-                        record.versions.push_back(std::move(v));
-                    else
-                        record.versions[0] = std::move(v);
-                    ++record.revision;
-                } else {
-                    // The copy changed since this handle opened it: keep both until an opening
-                    // settles the conflict.
-                    record.versions.push_back(std::move(v));
-                }
-                if (!WriteRecord(game.name, record)) status = Status::InternalError;
-                answer = Describe(game.name, record, 0);
+            if (checked != Status::Success) return checked;
+            // The service keeps no negative played time; such a copy would not read back.
+            if (update.playedTime && update.playedTime->count() < 0) return Status::BadInput;
+            std::optional<Record> record = ReadRecord(game.name);
+            if (!record) return Status::InternalError;
+            Version v;
+            v.bytes = bytes;
+            v.playedTime = update.playedTime.value_or(game.playedTime);
+            v.description = update.description.value_or(game.description);
+            v.modifiedMs = NowMs();
+            if (record->versions.empty() || record->revision == opened.revision) {
+                if (record->versions.empty())
+                    record->versions.push_back(std::move(v));
+                else
+                    record->versions[0] = std::move(v);
+                ++record->revision;
+            } else {
+                // The copy changed since this handle opened it: keep both until an opening
+                // settles the conflict.
+                record->versions.push_back(std::move(v));
             }
+            if (!WriteRecord(game.name, *record)) return Status::InternalError;
+            answer = Describe(game.name, *record, 0);
+            return Status::Success;
+        });
+        if (status != Status::Success) {
+            answer = Game{};
+            answer.name = game.name;
         }
         if (onCommitted) onCommitted(status, answer);
     });
@@ -321,13 +312,13 @@ void SavedGamesLocal::CommitUpdate(const Game& game, const MetadataUpdate& updat
 
 void SavedGamesLocal::Delete(const Game& game, StatusCallback onDone) {
     Post(_settings.answerSeconds, [this, game, onDone = std::move(onDone)] {
-        Status status = CheckOpen(game, _settings.deleteFails);
-        if (status == Status::Success) {
-            if (!WriteRecord(game.name, Record{}))
-                status = Status::InternalError;
-            else
-                std::erase_if(_open, [&game](const auto& entry) { return entry.second.name == game.name; });
-        }
+        const Status status = Answer("a deletion", game.name, [&] {
+            const Status checked = CheckOpen(game, _settings.deleteFails);
+            if (checked != Status::Success) return checked;
+            if (!WriteRecord(game.name, Record{})) return Status::InternalError;
+            std::erase_if(_open, [&game](const auto& entry) { return entry.second.name == game.name; });
+            return Status::Success;
+        });
         if (onDone) onDone(status);
     });
 }

@@ -17,6 +17,8 @@
 // file in a folder of its own, "savedgames" under the storage folder (AppStorage::Folder() at the
 // moment of the call), replaced atomically, so the games outlive the run like a real cloud copy.
 // Answers come in a later frame (LocalService) and take effect when they answer, in call order.
+// Every call is answered. Only regular files are read, without waiting: a folder, a named pipe
+// or a device in place of a saved game makes the calls on it fail (InternalError).
 //
 // A file holds the current copy and, after another device (or a stale handle) has committed,
 // the copies that conflict with it; the next opening keeps one by its policy (longest played
@@ -59,8 +61,8 @@ public:
     static constexpr std::string_view folderName = "savedgames";
     // The folder of the saved games under the storage folder in use.
     static std::filesystem::path Folder();
-    // Names a saved game may have: a valid storage file name that does not end in ".bad" (the
-    // suffix of a copy set aside as unreadable).
+    // Names a saved game may have: a valid storage file name that is not shaped like a copy set
+    // aside as unreadable ("….bad", "….bad.N").
     static bool IsValidName(std::string_view name);
 
     // What is stored under `name` right now: the current copy first, then the copies that
@@ -93,9 +95,13 @@ private:
     };
 
     bool SignedIn() const;
-    // The record of `name`; an empty one when none is stored. An unreadable file is logged and
-    // set aside as "<name>.bad", so the next commit does not destroy what may be rescued.
-    Record ReadRecord(const std::string& name) const;
+    // The record of `name`; an empty one when none is stored. A damaged file is logged and set
+    // aside as "<name>.bad" (DamagedCopies), so the next commit does not destroy what may be
+    // rescued. None (logged) when the entry cannot be read at all (a folder, a pipe, a device,
+    // a read error) or a damaged file cannot be set aside: the call then fails.
+    std::optional<Record> ReadRecord(const std::string& name) const;
+    template <class Work>
+    static Status Answer(std::string_view call, const std::string& name, Work&& work);
     bool WriteRecord(const std::string& name, const Record& record) const;
     static Game Describe(const std::string& name, const Record& record, std::uint64_t handle);
     // Checks shared by the calls on an opened game; Success when `game` may be used.
@@ -104,6 +110,7 @@ private:
     Settings _settings;
     std::function<bool()> _isSignedIn;
     std::map<std::uint64_t, OpenGame> _open;
+    mutable std::uint64_t _tidiedGeneration = 0;  // storage folder whose stale temporaries are gone
     std::uint64_t _nextHandle = 1;  // never reset: a handle from before a reset stays invalid
     int _openCount = 0;
     int _commitCount = 0;

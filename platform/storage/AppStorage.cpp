@@ -1,6 +1,7 @@
 #include "platform/storage/AppStorage.h"
 
 #include "platform/engine/Log.h"
+#include "platform/storage/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,14 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <random>
 
 std::function<bool()> AppStorage::testFailBeforeRename;
 
 namespace {
-
-constexpr std::string_view tempMarker = ".tmp-";
-constexpr std::size_t tempDigits = 16;
 
 struct FolderState {
     std::mutex mutex;
@@ -55,45 +52,6 @@ bool CheckName(std::string_view name) {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-// Suffix for temporary files. Its own generator, so the game's seeded random stream is untouched.
-std::string TempSuffix() {
-    static std::mutex mutex;
-    static std::mt19937_64 rng([] {
-        std::random_device device;
-        return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ static_cast<std::uint64_t>(::getpid());
-    }());
-    std::uint64_t value;
-    {
-        std::lock_guard lock(mutex);
-        value = rng();
-    }
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out(tempMarker);
-    for (std::size_t i = 0; i < tempDigits; ++i) out.push_back(digits[(value >> (4 * (tempDigits - 1 - i))) & 15]);
-    return out;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Makes a rename or unlink in the folder itself durable.
-bool SyncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 bool AppStorage::SetFolder(const std::filesystem::path& folder) {
@@ -115,6 +73,8 @@ bool AppStorage::SetFolder(const std::filesystem::path& folder) {
         Log::Error("AppStorage: cannot create folder " + absolute.string() + (ec ? ": " + ec.message() : ""));
         return false;
     }
+    if (const int removed = RegularFile::RemoveStaleTemporaries(absolute))
+        Log::Info("AppStorage: removed " + std::to_string(removed) + " temporary file(s) of writes that did not finish");
     return true;
 }
 
@@ -138,7 +98,7 @@ std::filesystem::path AppStorage::DefaultFolder() {
 
 bool AppStorage::CheckWritable(std::string& why) {
     // Named like a temporary file, so a crash right here leaves nothing that lasts.
-    const std::filesystem::path probe = Folder() / ("hydrant" + TempSuffix());
+    const std::filesystem::path probe = Folder() / RegularFile::TemporaryName("hydrant");
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = ErrnoText(errno);
@@ -155,13 +115,7 @@ std::uint64_t AppStorage::FolderGeneration() {
     return state.generation;
 }
 
-bool AppStorage::IsTemporaryName(std::string_view name) {
-    if (name.size() < tempMarker.size() + tempDigits) return false;
-    std::string_view tail = name.substr(name.size() - tempMarker.size() - tempDigits);
-    if (tail.substr(0, tempMarker.size()) != tempMarker) return false;
-    return std::all_of(tail.begin() + tempMarker.size(), tail.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
+bool AppStorage::IsTemporaryName(std::string_view name) { return RegularFile::IsTemporaryName(name); }
 
 bool AppStorage::IsValidName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -203,42 +157,13 @@ bool AppStorage::Exists(std::string_view name) {
 
 std::optional<std::string> AppStorage::ReadFile(std::string_view name) {
     if (!CheckName(name)) return std::nullopt;
-    const std::filesystem::path path = Folder() / std::string(name);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        if (error != ENOENT) Log::Error("AppStorage: cannot read " + Quoted(name) + ": " + ErrnoText(error));
+    RegularFile::Contents file = RegularFile::Read(Folder() / std::string(name));
+    if (file.status == RegularFile::Status::Missing) return std::nullopt;
+    if (!file.Ok()) {
+        Log::Error("AppStorage: cannot read " + Quoted(name) + ": " + file.error);
         return std::nullopt;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        Log::Error("AppStorage: cannot read " + Quoted(name) + ": not a regular file");
-        return std::nullopt;
-    }
-    std::string bytes;
-    try {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-        char buffer[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                int error = errno;
-                ::close(fd);
-                Log::Error("AppStorage: cannot read " + Quoted(name) + ": " + ErrnoText(error));
-                return std::nullopt;
-            }
-            if (n == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-    } catch (const std::bad_alloc&) {
-        ::close(fd);
-        Log::Error("AppStorage: cannot read " + Quoted(name) + ": out of memory");
-        return std::nullopt;
-    }
-    ::close(fd);
-    return bytes;
+    return std::move(file.bytes);
 }
 
 bool AppStorage::WriteFile(std::string_view name, std::string_view bytes) {
@@ -247,35 +172,22 @@ bool AppStorage::WriteFile(std::string_view name, std::string_view bytes) {
     std::error_code ec;
     // The folder may have been removed under us; writing brings it back.
     std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (RegularFile::WriteAtomic(folder / std::string(name), bytes, error, testFailBeforeRename)) return true;
+    Log::Error("AppStorage: cannot write " + Quoted(name) + ": " + error);
+    return false;
+}
 
-    std::filesystem::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temp = folder / (std::string(name) + TempSuffix());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        Log::Error("AppStorage: cannot write " + Quoted(name) + ": " + ErrnoText(errno));
+bool AppStorage::RenameFile(std::string_view from, std::string_view to) {
+    if (!CheckName(from) || !CheckName(to)) return false;
+    const std::filesystem::path folder = Folder();
+    if (::rename((folder / std::string(from)).c_str(), (folder / std::string(to)).c_str()) != 0) {
+        const int error = errno;
+        if (error != ENOENT)
+            Log::Error("AppStorage: cannot rename " + Quoted(from) + " to " + Quoted(to) + ": " + ErrnoText(error));
         return false;
     }
-
-    auto fail = [&](const std::string& why) {
-        ::unlink(temp.c_str());
-        Log::Error("AppStorage: cannot write " + Quoted(name) + ": " + why);
-        return false;
-    };
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        return fail(ErrnoText(error));
-    }
-    if (::close(fd) != 0) return fail(ErrnoText(errno));
-    if (testFailBeforeRename && !testFailBeforeRename()) return fail("failure injected before the rename");
-    if (::rename(temp.c_str(), (folder / std::string(name)).c_str()) != 0) return fail(ErrnoText(errno));
-    // The data is in place; only its survival of a power cut is uncertain.
-    if (!SyncFolder(folder))
-        Log::Warning("AppStorage: could not sync " + folder.string() + " after writing " + Quoted(name));
+    RegularFile::SyncFolder(folder);
     return true;
 }
 
@@ -287,6 +199,6 @@ bool AppStorage::DeleteFile(std::string_view name) {
         if (error != ENOENT) Log::Error("AppStorage: cannot delete " + Quoted(name) + ": " + ErrnoText(error));
         return false;
     }
-    SyncFolder(folder);
+    RegularFile::SyncFolder(folder);
     return true;
 }

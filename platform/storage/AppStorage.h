@@ -14,8 +14,9 @@
 // Safe to call from several threads.
 class AppStorage {
 public:
-    // Uses `folder` from now on, creating it (and its parents) if missing. Returns false (and
-    // logs) if it cannot be created; the folder is switched anyway, so a later write retries.
+    // Uses `folder` from now on, creating it (and its parents) if missing, and removes stale
+    // temporary files of writes that died (RegularFile::RemoveStaleTemporaries). Returns false
+    // (and logs) if it cannot be created; the folder is switched anyway, so a later write retries.
     static bool SetFolder(const std::filesystem::path& folder);
     // The folder in use: the one last set, else DefaultFolder().
     static std::filesystem::path Folder();
@@ -31,7 +32,8 @@ public:
     // Top-level regular files, sorted by name; temporary files of unfinished writes are left out.
     static std::vector<std::string> ListFiles();
     static bool Exists(std::string_view name);
-    // The whole file, or none if it is missing (quietly) or unreadable (with a Log::Error).
+    // The whole file, or none if it is missing (quietly) or unreadable (with a Log::Error). Only
+    // regular files are read, and a read never waits (a named pipe or a device is unreadable).
     static std::optional<std::string> ReadFile(std::string_view name);
     // Replaces the file atomically: a temporary file in the same folder, flushed and synced,
     // renamed over the target, then the folder synced. On failure the temporary file is removed
@@ -39,6 +41,9 @@ public:
     static bool WriteFile(std::string_view name, std::string_view bytes);
     // True if the file was there and has been removed.
     static bool DeleteFile(std::string_view name);
+    // Moves `from` to `to` at once (whatever kind of entry `from` is), replacing a file `to`.
+    // False when `from` is missing (quietly) or the rename fails (logged).
+    static bool RenameFile(std::string_view from, std::string_view to);
 
     // True if `name` may be used (without logging).
     static bool IsValidName(std::string_view name);

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/storage/AppStorage.h"
+#include "platform/storage/DamagedCopies.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,7 @@ struct PrefsState {
     std::mutex mutex;
     Values values;
     bool loaded = false;
+    bool blocked = false;  // the file could be neither read nor moved aside: never written over
     std::uint64_t generation = 0;  // AppStorage folder the values came from
 };
 
@@ -154,21 +156,36 @@ std::optional<Values> Parse(const std::string& text, std::string& why) {
 void Load(PrefsState& state) {
     state.values.clear();
     state.loaded = true;
+    state.blocked = false;
     state.generation = AppStorage::FolderGeneration();
+    const std::filesystem::path folder = AppStorage::Folder();
     auto text = AppStorage::ReadFile(Prefs::fileName);
     if (!text) {
         std::error_code ec;
-        if (std::filesystem::exists(AppStorage::Folder() / Prefs::fileName, ec))
-            Log::Error("Prefs: cannot read prefs.json, starting with empty prefs");
-        return;  // else the first run: nothing saved yet
+        if (!std::filesystem::exists(std::filesystem::symlink_status(folder / Prefs::fileName, ec)))
+            return;  // the first run: nothing saved yet
+        // Unreadable (no permission, a folder or a pipe in its place): the player's data may be
+        // in it, so it goes aside before anything is saved in its place.
+        std::string error;
+        if (DamagedCopies::MoveAside(folder, Prefs::fileName, error)) {
+            Log::Error("Prefs: cannot read prefs.json; it is moved aside as " +
+                       DamagedCopies::Name(Prefs::fileName, 0) + " and the game starts with empty prefs");
+        } else {
+            state.blocked = true;
+            Log::Error("Prefs: cannot read prefs.json, nor move it aside (" + error +
+                       "); it is not written over, and nothing is saved");
+        }
+        return;
     }
     std::string why;
     auto values = Parse(*text, why);
     if (!values) {
         // Keep the player's data where the next Save cannot overwrite it.
-        bool kept = AppStorage::WriteFile(Prefs::badFileName, *text);
+        std::string error;
+        const bool kept = DamagedCopies::Keep(folder, Prefs::fileName, *text, error);
         Log::Error("Prefs: prefs.json is corrupt (" + why + "), starting with empty prefs; " +
-                   (kept ? "a copy is kept as prefs.json.bad" : "could not keep a copy as prefs.json.bad"));
+                   (kept ? "a copy is kept as " + DamagedCopies::Name(Prefs::fileName, 0)
+                         : "could not keep a copy (" + error + ")"));
         return;
     }
     state.values = std::move(*values);
@@ -249,11 +266,30 @@ bool Prefs::Save() {
         Log::Error(std::string("Prefs: cannot encode prefs: ") + e.what());
         return false;
     }
+    if (state.blocked) {
+        Log::Error("Prefs: not saving over prefs.json, which could not be read");
+        return false;
+    }
     if (!AppStorage::WriteFile(fileName, text)) {
         Log::Error("Prefs: saving prefs.json failed");
         return false;
     }
     return true;
+}
+
+bool Prefs::KeepCopy(std::string_view why) {
+    PrefsState& state = State();
+    auto lock = Loaded(state);
+    auto text = AppStorage::ReadFile(fileName);
+    if (!text) return !AppStorage::Exists(fileName);  // nothing stored, nothing to keep
+    std::string error;
+    if (DamagedCopies::Keep(AppStorage::Folder(), fileName, *text, error)) {
+        Log::Warning("Prefs: " + std::string(why) + "; prefs.json as stored is kept as " +
+                     DamagedCopies::Name(fileName, 0));
+        return true;
+    }
+    Log::Error("Prefs: " + std::string(why) + "; could not keep a copy of prefs.json (" + error + ")");
+    return false;
 }
 
 void Prefs::Reload() {

@@ -7,9 +7,11 @@
 // until Save(), which replaces the file atomically.
 //
 // Each key keeps the type it was set with: reading it as another type gives the default.
-// A corrupt or unreadable file is logged ("Prefs: ..."), copied to "prefs.json.bad" so the
-// player's data survives, and read as empty prefs; the file itself is only replaced by the next
-// Save(). When AppStorage switches folders, the next call drops the in-memory state (unsaved
+// A corrupt file is logged ("Prefs: ..."), copied to "prefs.json.bad" so the player's data
+// survives, and read as empty prefs; the file itself is only replaced by the next Save(). An
+// unreadable one (no permission, a folder or a pipe in its place) is an error: it is moved aside
+// as "prefs.json.bad", or, when even that fails, never written over (Save fails). Earlier copies
+// move on to "prefs.json.bad.1" and "prefs.json.bad.2" (DamagedCopies). When AppStorage switches folders, the next call drops the in-memory state (unsaved
 // changes included) and loads the new folder's file. Safe to call from several threads.
 //
 // File format: {"key": {"t": "s", "v": "text"}, "key2": {"t": "i", "v": 3},
@@ -32,9 +34,12 @@ public:
 
     // Writes every key to the file; false (logged) if the write fails.
     static bool Save();
+    // Keeps prefs.json as it is on disk among the damaged copies, for a caller that found its part
+    // of the file unusable (`why`, logged) and is about to save over it. True when it is kept
+    // (or there is no file); false (logged) when the copy cannot be written.
+    static bool KeepCopy(std::string_view why);
     // Forgets the in-memory state and reads the file again.
     static void Reload();
 
     static constexpr std::string_view fileName = "prefs.json";
-    static constexpr std::string_view badFileName = "prefs.json.bad";
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/SpecialFiles.h"
 #include "tests/TempFolder.h"
 
 #ifndef HYDRANT_BINARY
@@ -178,6 +179,18 @@ TEST_F(MainTest, FatalStartUpProblemsExitOneWithOneClearLine) {
         ASSERT_FALSE(Lines(r.err).empty());
         EXPECT_EQ(Lines(r.err).back(), c.line) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+    // A pipe, a device or a folder in place of the settings: refused at once, never waited on.
+    for (SpecialFile kind : AllSpecialFiles()) {
+        SCOPED_TRACE(Describe(kind));
+        const std::filesystem::path content = temp / ("special-" + std::to_string(static_cast<int>(kind)));
+        std::filesystem::create_directories(content);
+        MakeSpecialFile(kind, content / "settings.json");
+        const Result r = RunGame({"--data", (temp / "d").string(), "--content", content.string(), "--frames", "1"},
+                                 0, "", std::chrono::seconds(20));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "hydrant: the settings file " + (content / "settings.json").string() +
+                             " is not a regular file\n");
     }
     // A damaged settings file: the reader's own line says what is wrong, then the fatal line.
     const Result r = RunGame({"--data", (temp / "d").string(), "--content", damaged.string(), "--frames", "1"});

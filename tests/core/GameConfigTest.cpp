@@ -10,6 +10,8 @@
 
 #include "core/Globals.h"
 #include "platform/engine/Log.h"
+#include "tests/SpecialFiles.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -63,6 +65,20 @@ TEST_F(GameConfigTest, AMissingFileLeavesTheBuiltInSettings) {
     EXPECT_TRUE(cap.ContainsError("GameConfig: cannot read"));
     EXPECT_EQ(GameConfig::Current().apiUrl, GameConfig().apiUrl);
     EXPECT_EQ(GameConfig::Current().AchievementId("Achievement_FirstFire"), "Achievement_FirstFire");
+}
+
+// A pipe, a device or a folder in place of the file is read at once as unreadable.
+TEST_F(GameConfigTest, ASpecialFileInPlaceOfTheSettingsIsUnreadableAndNeverBlocks) {
+    for (SpecialFile kind : AllSpecialFiles()) {
+        SCOPED_TRACE(Describe(kind));
+        TempFolder content;
+        MakeSpecialFile(kind, content / "settings.json");
+        LogCapture cap;
+        EXPECT_FALSE(GameConfig::Load(content.path()));
+        EXPECT_TRUE(cap.ContainsError("GameConfig: cannot read " + (content / "settings.json").string() + ": " +
+                                      Describe(kind) + ", not a file; using the built-in settings"));
+        EXPECT_EQ(GameConfig::Current().apiUrl, GameConfig().apiUrl);
+    }
 }
 
 TEST_F(GameConfigTest, BadOrMissingValuesKeepTheirDefaultsAndAreLogged) {

@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +22,7 @@
 #include "platform/services/SavedGamesLocal.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/storage/Prefs.h"
+#include "tests/TempFolder.h"
 
 // A fresh process for the save game: empty engine, new player state and achievement manager,
 // settings with known save letters, storage and content in a temporary folder, and a local
@@ -37,9 +36,6 @@ protected:
     static constexpr const char* kLetters = "QZ";
 
     void SetUp() override {
-        char pattern[] = "/tmp/hydrant-save-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
         std::filesystem::create_directories(_folder / "content" / "gamedata");
         std::ofstream(_folder / "content" / "gamedata" / "ZORData.json") << R"({"1": ["0_0", 1, "Shed", 2]})";
         GameDataProperties::SetContentFolder(_folder / "content");
@@ -58,7 +54,6 @@ protected:
         GameConfig::Reset();
         GameDataProperties::SetContentFolder({});
         Time::realtimeSinceStartup = 0;
-        std::filesystem::remove_all(_folder);
     }
 
     // Everything a restart forgets; the storage folder (preferences, cloud games) stays.
@@ -151,7 +146,8 @@ protected:
         return JsonWriter::Write(JsonDict{{"save", sealed->save}, {"serial", sealed->serial}, {"uniqueid", uniqueid}});
     }
 
-    std::filesystem::path _folder;
+    TempFolder _temp{"hydrant-save"};
+    const std::filesystem::path _folder = _temp.path();
     GameDataProperties* catalogue = nullptr;
     APIManager* gateway = nullptr;
     std::shared_ptr<SavedGamesLocal> cloud;

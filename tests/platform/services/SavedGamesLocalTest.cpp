@@ -1,5 +1,3 @@
-#include <stdlib.h>
-
 #include <algorithm>
 
 #include <filesystem>
@@ -16,6 +14,8 @@
 #include "platform/services/GamesServicesLocal.h"
 #include "platform/services/SavedGamesLocal.h"
 #include "platform/storage/AppStorage.h"
+#include "tests/SpecialFiles.h"
+#include "tests/TempFolder.h"
 
 namespace {
 using Status = SavedGames::Status;
@@ -38,14 +38,7 @@ class SavedGamesLocalTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        char pattern[] = "/tmp/hydrant-savedgames-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
         AppStorage::SetFolder(_folder);
-    }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        std::filesystem::remove_all(_folder);
     }
 
     std::unique_ptr<SavedGamesLocal> Make(SavedGamesLocal::Settings s = {}) {
@@ -91,7 +84,8 @@ protected:
     }
 
     bool signedIn = true;
-    std::filesystem::path _folder;
+    TempFolder _temp{"hydrant-savedgames"};
+    const std::filesystem::path _folder = _temp.path();
 };
 
 TEST_F(SavedGamesLocalTest, AnswersComeInALaterFrameAndANewGameIsEmpty) {
@@ -299,9 +293,11 @@ TEST_F(SavedGamesLocalTest, DeleteRemovesEveryCopyAndClosesTheGamesHandles) {
 TEST_F(SavedGamesLocalTest, AnUnreadableFileIsSetAsideAndTheGameOpensEmpty) {
     auto sg = Make();
     std::filesystem::create_directories(SavedGamesLocal::Folder());
-    for (const char* damaged : {"not json", R"({"revision": 1})",
-                                R"({"revision": 1, "versions": [{"playedTimeMs": 5, "modifiedMs": 0,)"
-                                R"( "description": "", "data": "zz"}]})"}) {
+    const std::vector<std::string> damages = {
+        "not json", R"({"revision": 1})",
+        R"({"revision": 1, "versions": [{"playedTimeMs": 5, "modifiedMs": 0, "description": "", "data": "zz"}]})",
+        R"({"revision": 1, "versions": [{"playedTimeMs": -5, "modifiedMs": 0, "description": "", "data": ""}]})"};
+    for (const std::string& damaged : damages) {
         SCOPED_TRACE(damaged);
         std::ofstream(SavedGamesLocal::Folder() / "g", std::ios::binary | std::ios::trunc) << damaged;
         LogCapture cap;
@@ -309,10 +305,65 @@ TEST_F(SavedGamesLocalTest, AnUnreadableFileIsSetAsideAndTheGameOpensEmpty) {
         EXPECT_EQ(o.status, Status::Success);
         EXPECT_EQ(ReadNow(*sg, o.game).second, "");
         EXPECT_TRUE(cap.ContainsError("SavedGamesLocal: saved game \"g\" is unreadable"));
-        EXPECT_EQ(FolderFiles(), std::vector<std::string>{"g.bad"});
+        EXPECT_TRUE(cap.ContainsError("kept as g.bad"));
         std::ifstream bad(SavedGamesLocal::Folder() / "g.bad");
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>()), damaged);
     }
+    // Each damage keeps its own copy, the last three of them.
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"g.bad", "g.bad.1", "g.bad.2"}));
+    std::ifstream older(SavedGamesLocal::Folder() / "g.bad.2");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(older)), std::istreambuf_iterator<char>()), damages[1]);
+    for (const char* copy : {"g.bad", "g.bad.1", "g.bad.7"}) EXPECT_EQ(OpenNow(*sg, copy).status, Status::BadInput);
+}
+
+// A folder, a pipe or a device where a saved game should be: every call on it is answered at
+// once with a failure, the entry is left as it is, and the next call still works.
+TEST_F(SavedGamesLocalTest, ASpecialFileInPlaceOfAGameFailsEveryCallOnItAndBlocksNothing) {
+    auto sg = Make();
+    std::filesystem::create_directories(SavedGamesLocal::Folder());
+    for (SpecialFile kind : AllSpecialFiles()) {
+        SCOPED_TRACE(Describe(kind));
+        ASSERT_TRUE(sg->AddVersionFromAnotherDevice("g", Copy("good", 9)));
+        Opened before = OpenNow(*sg, "g");
+        ASSERT_EQ(before.status, Status::Success);
+        std::filesystem::remove(SavedGamesLocal::Folder() / "g");
+        MakeSpecialFile(kind, SavedGamesLocal::Folder() / "g");
+
+        LogCapture cap;
+        EXPECT_EQ(OpenNow(*sg, "g").status, Status::InternalError);
+        EXPECT_EQ(CommitNow(*sg, before.game, "new", 10), Status::InternalError);
+        EXPECT_TRUE(cap.ContainsError("SavedGamesLocal: cannot read saved game \"g\": " + Describe(kind)));
+        EXPECT_TRUE(sg->StoredVersions("g").empty());
+        EXPECT_FALSE(sg->AddVersionFromAnotherDevice("g", Copy("other", 1)));
+        EXPECT_TRUE(IsSpecialFile(kind, SavedGamesLocal::Folder() / "g"));
+        EXPECT_EQ(FolderFiles(), std::vector<std::string>{"g"});
+        EXPECT_EQ(OpenNow(*sg, "h").status, Status::Success) << "other games still open";
+        std::filesystem::remove_all(SavedGamesLocal::Folder() / "g");
+    }
+}
+
+TEST_F(SavedGamesLocalTest, ACommitWithANegativePlayedTimeIsRefusedAndKeepsTheStoredCopy) {
+    auto sg = Make();
+    ASSERT_TRUE(sg->AddVersionFromAnotherDevice("g", Copy("good", 9)));
+    Opened o = OpenNow(*sg, "g");
+    EXPECT_EQ(CommitNow(*sg, o.game, "bad", -1), Status::BadInput);
+    ASSERT_EQ(sg->StoredVersions("g").size(), 1u);
+    EXPECT_EQ(sg->StoredVersions("g")[0].bytes, "good");
+    EXPECT_EQ(OpenNow(*sg, "g").game.playedTime, milliseconds(9000)) << "still readable";
+}
+
+TEST_F(SavedGamesLocalTest, StaleTemporariesOfInterruptedWritesAreRemoved) {
+    std::filesystem::create_directories(SavedGamesLocal::Folder());
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"g.tmp-0123456789abcdef", "g.tmp-fedcba9876543210"}) {
+        std::ofstream(SavedGamesLocal::Folder() / name) << "half";
+        if (name[6] == '0') std::filesystem::last_write_time(SavedGamesLocal::Folder() / name, old);
+    }
+    auto sg = Make();
+    LogCapture cap;
+    EXPECT_EQ(OpenNow(*sg, "g").status, Status::Success);
+    EXPECT_TRUE(cap.Contains("SavedGamesLocal: removed 1 temporary file(s) of writes that did not finish"));
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"g.tmp-fedcba9876543210"}) << "a young one may be in use";
 }
 
 TEST_F(SavedGamesLocalTest, EngineResetDropsAnswersAndHandlesButKeepsTheStoredGames) {

@@ -1,9 +1,11 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/AppStorage.h"
+#include "tests/SpecialFiles.h"
 #include "tests/platform/storage/StorageTestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -172,10 +174,45 @@ TEST_F(AppStorageTest, FolderIsNotAFile) {
     LogCapture cap;
     EXPECT_FALSE(AppStorage::Exists("sub"));
     EXPECT_FALSE(AppStorage::ReadFile("sub").has_value());
-    EXPECT_TRUE(cap.ContainsError("AppStorage: cannot read"));
+    EXPECT_TRUE(cap.ContainsError("AppStorage: cannot read \"sub\": a folder, not a file"));
     EXPECT_FALSE(AppStorage::WriteFile("sub", "x"));  // the rename cannot replace a folder
     EXPECT_FALSE(AppStorage::DeleteFile("sub"));
     EXPECT_EQ(RawEntries(), std::vector<std::string>{"sub"});
+}
+
+// A pipe with no writer would block an ordinary open for ever, a device would read for ever.
+TEST_F(AppStorageTest, SpecialFilesAreUnreadableAtOnce) {
+    const std::vector<std::pair<SpecialFile, std::string>> cases = {
+        {SpecialFile::Folder, "a folder, not a file"},
+        {SpecialFile::Pipe, "a named pipe, not a file"},
+        {SpecialFile::Device, "a device, not a file"},
+    };
+    for (const auto& [kind, why] : cases) {
+        SCOPED_TRACE(why);
+        MakeSpecialFile(kind, folder / "entry");
+        LogCapture cap;
+        EXPECT_FALSE(AppStorage::ReadFile("entry").has_value());
+        EXPECT_TRUE(cap.ContainsError("AppStorage: cannot read \"entry\": " + why));
+        EXPECT_FALSE(AppStorage::Exists("entry"));
+        EXPECT_TRUE(AppStorage::ListFiles().empty());
+        EXPECT_TRUE(IsSpecialFile(kind, folder / "entry"));
+        std::filesystem::remove_all(folder / "entry");
+    }
+}
+
+// Temporary files of writes that died are removed when the folder is opened; a young one may
+// belong to a write under way in another process, and other names are not ours.
+TEST_F(AppStorageTest, OpeningTheFolderRemovesStaleTemporariesOfOurNaming) {
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"prefs.json.tmp-0123456789abcdef", "hydrant.tmp-ffffffffffffffff", "young.tmp-0000000000000000",
+                             "foreign.tmp-1234", "notes.txt"}) {
+        PutRaw(name, "x");
+        if (std::string_view(name) != "young.tmp-0000000000000000") std::filesystem::last_write_time(folder / name, old);
+    }
+    LogCapture cap;
+    ASSERT_TRUE(AppStorage::SetFolder(folder));
+    EXPECT_TRUE(cap.Contains("AppStorage: removed 2 temporary file(s) of writes that did not finish"));
+    EXPECT_EQ(RawEntries(), (std::vector<std::string>{"foreign.tmp-1234", "notes.txt", "young.tmp-0000000000000000"}));
 }
 
 TEST_F(AppStorageTest, DeleteRemovesTheFile) {

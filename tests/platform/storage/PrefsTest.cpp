@@ -1,6 +1,7 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/storage/Prefs.h"
+#include "tests/SpecialFiles.h"
 #include "tests/platform/storage/StorageTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -305,16 +306,76 @@ TEST_F(PrefsTest, CorruptFileIsLoggedKeptAndReadAsEmpty) {
     EXPECT_TRUE(AppStorage::ReadFile("prefs.json.bad") == last);
 }
 
-TEST_F(PrefsTest, UnreadableFileIsLoggedAndSaveFails) {
-    std::filesystem::create_directory(folder / "prefs.json");
+// A folder, a pipe or a device in place of the file: read at once as unreadable (never waited
+// on), an error, and moved aside whole before the next Save writes a file in its place.
+TEST_F(PrefsTest, AnUnreadableFileIsAnErrorAndIsMovedAsideBeforeTheNextSave) {
+    for (SpecialFile kind : AllSpecialFiles()) {
+        SCOPED_TRACE(Describe(kind));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        MakeSpecialFile(kind, folder / "prefs.json");
+        AppStorage::SetFolder(folder);
+        LogCapture cap;
+        EXPECT_FALSE(Prefs::HasKey("k"));
+        EXPECT_TRUE(cap.ContainsError("Prefs: cannot read prefs.json; it is moved aside as prefs.json.bad"));
+        EXPECT_TRUE(IsSpecialFile(kind, folder / "prefs.json.bad"));
+        Prefs::SetInt("k", 1);
+        EXPECT_TRUE(Prefs::Save());
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("k"), 1);
+        EXPECT_TRUE(IsSpecialFile(kind, folder / "prefs.json.bad"));
+    }
+}
+
+TEST_F(PrefsTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    MakeSpecialFile(SpecialFile::Folder, folder / "prefs.json");
+    // The oldest kept copy is a folder with something in it: no room can be made.
+    MakeSpecialFile(SpecialFile::Folder, folder / "prefs.json.bad.2");
+    PutRaw("prefs.json.bad", "first damage");
+    PutRaw("prefs.json.bad.1", "second damage");
     AppStorage::SetFolder(folder);
     LogCapture cap;
     EXPECT_FALSE(Prefs::HasKey("k"));
-    EXPECT_TRUE(cap.ContainsError("Prefs: cannot read prefs.json"));
+    EXPECT_TRUE(cap.ContainsError("Prefs: cannot read prefs.json, nor move it aside"));
     Prefs::SetInt("k", 1);
     EXPECT_FALSE(Prefs::Save());
-    EXPECT_TRUE(cap.ContainsError("Prefs: saving prefs.json failed"));
+    EXPECT_TRUE(cap.ContainsError("Prefs: not saving over prefs.json, which could not be read"));
+    EXPECT_TRUE(IsSpecialFile(SpecialFile::Folder, folder / "prefs.json"));
+    EXPECT_EQ(AppStorage::ReadFile("prefs.json.bad"), "first damage");
+    EXPECT_EQ(AppStorage::ReadFile("prefs.json.bad.1"), "second damage");
     EXPECT_EQ(Prefs::GetInt("k"), 1);  // still in memory for a later try
+}
+
+// Each damage is kept under its own name, the latest as prefs.json.bad, at most three.
+TEST_F(PrefsTest, SuccessiveDamagesKeepTheLastThreeCopies) {
+    LogCapture cap;
+    for (const std::string damage : {"{1", "{2", "{3", "{4"}) {
+        PutRaw("prefs.json", damage);
+        Prefs::Reload();
+        Prefs::Reload();  // the same damage found twice is kept once
+    }
+    EXPECT_EQ(AppStorage::ReadFile("prefs.json.bad"), "{4");
+    EXPECT_EQ(AppStorage::ReadFile("prefs.json.bad.1"), "{3");
+    EXPECT_EQ(AppStorage::ReadFile("prefs.json.bad.2"), "{2");
+    EXPECT_EQ(RawEntries(), (std::vector<std::string>{"prefs.json", "prefs.json.bad", "prefs.json.bad.1",
+                                                      "prefs.json.bad.2"}));
+}
+
+TEST_F(PrefsTest, KeepCopyKeepsTheFileAsStored) {
+    Prefs::SetString("save", "sealed letters");
+    ASSERT_TRUE(Prefs::Save());
+    const auto stored = AppStorage::ReadFile("prefs.json");
+    Prefs::SetString("save", "unsaved change");
+    LogCapture cap;
+    EXPECT_TRUE(Prefs::KeepCopy("the save could not be opened"));
+    EXPECT_TRUE(cap.Contains("Prefs: the save could not be opened; prefs.json as stored is kept as prefs.json.bad"));
+    EXPECT_EQ(AppStorage::ReadFile("prefs.json.bad"), stored);
+    EXPECT_EQ(Prefs::GetString("save"), "unsaved change");
+
+    AppStorage::DeleteFile("prefs.json");
+    AppStorage::DeleteFile("prefs.json.bad");
+    EXPECT_TRUE(Prefs::KeepCopy("nothing stored")) << "nothing to keep is no failure";
+    EXPECT_FALSE(AppStorage::Exists("prefs.json.bad"));
 }
 
 TEST_F(PrefsTest, FailedSaveKeepsTheLastGoodFile) {

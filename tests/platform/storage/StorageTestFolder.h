@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/storage/AppStorage.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,19 +13,8 @@
 // also check that nothing lands beside the storage folder.
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hydrant-storage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        folder = root / "data";
-        ASSERT_TRUE(AppStorage::SetFolder(folder));
-    }
-
-    void TearDown() override {
-        AppStorage::testFailBeforeRename = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    void SetUp() override { ASSERT_TRUE(AppStorage::SetFolder(folder)); }
+    void TearDown() override { AppStorage::testFailBeforeRename = nullptr; }
 
     // Every entry in the folder, as the file system sees it (temporaries included).
     std::vector<std::string> RawEntries() const { return RawEntries(folder); }
@@ -42,6 +31,7 @@ protected:
         out << bytes;
     }
 
-    std::filesystem::path root;
-    std::filesystem::path folder;
+    TempFolder temp{"hydrant-storage"};
+    const std::filesystem::path root = temp.path();
+    const std::filesystem::path folder = root / "data";
 };
