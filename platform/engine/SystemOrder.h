@@ -7,13 +7,14 @@
 //   step          systems, in order
 //   fixed step    Physics
 //   input         Input, Interface, Services
-//   late step     Particles
+//   late step     Navigation, Particles
 //   rendering     Audio, Render
 enum class SystemOrder : int {
     Input,      // touches, keys and axes are sampled before anything reacts to them
     Physics,    // the physics world steps, then contacts are reported
     Interface,  // touches reach the widgets, right after input is sampled
     Services,   // the emulated SDKs deliver their events
+    Navigation, // after LateUpdate: navigation agents plan and move
     Particles,  // after LateUpdate: particles move, then what they hit hears of it
     Audio,      // playing sources advance by the unscaled frame time
     Render,     // visibility is reported, cameras draw, then the widget pass

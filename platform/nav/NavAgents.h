@@ -15,6 +15,6 @@ public:
     void LateStep() override;
 
 private:
-    NavAgents() { order = 40; }  // before the particles
+    NavAgents() : EngineSystem(SystemOrder::Navigation) {}
     std::vector<NavMeshAgent*> _agents;
 };
