@@ -3,6 +3,8 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "platform/math/Mathf.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshSurface.h"
 
@@ -18,24 +20,36 @@ bool Nearest(const NavMeshData& data, const Vector3& local, const Vector3& exten
 }
 }  // namespace
 
-NavMeshSurface* NavMesh::FindSurface(const Vector3& world, float maxDistance, Vector3* nearest) {
+namespace {
+// The surface whose mesh comes nearest to a world point within the extents, with the polygon
+// and the point (in the surface's space).
+NavMeshSurface* NearestOnSurfaces(const Vector3& world, const Vector3& extents, float maxDistance, dtPolyRef& ref,
+                                  Vector3& local, Vector3* nearestWorld) {
     NavMeshSurface* best = nullptr;
     float bestDistance = maxDistance;
     for (NavMeshSurface* s : NavMeshSurface::Active()) {
         if (!s->navMeshData) continue;
-        const Vector3 local = s->ToLocal(world);
-        dtPolyRef ref;
+        dtPolyRef r;
         Vector3 at;
-        if (!Nearest(*s->navMeshData, local, Vector3(maxDistance, maxDistance, maxDistance), ref, at)) continue;
+        if (!Nearest(*s->navMeshData, s->ToLocal(world), extents, r, at)) continue;
         const Vector3 w = s->ToWorld(at);
         const float d = Vector3::Distance(w, world);
         if (d <= bestDistance) {
             bestDistance = d;
             best = s;
-            if (nearest) *nearest = w;
+            ref = r;
+            local = at;
+            if (nearestWorld) *nearestWorld = w;
         }
     }
     return best;
+}
+}  // namespace
+
+NavMeshSurface* NavMesh::FindSurface(const Vector3& world, float maxDistance, Vector3* nearest) {
+    dtPolyRef ref;
+    Vector3 local;
+    return NearestOnSurfaces(world, Vector3(maxDistance, maxDistance, maxDistance), maxDistance, ref, local, nearest);
 }
 
 bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance) {
@@ -50,13 +64,12 @@ bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDi
 
 bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) {
     path.Clear();
-    NavMeshSurface* surface = FindSurface(from, kReachUp);
-    if (!surface) return false;
-    const NavMeshData& data = *surface->navMeshData;
     const Vector3 reach(kReach, kReachUp, kReach);
     dtPolyRef startRef, endRef;
     Vector3 start, end;
-    if (!Nearest(data, surface->ToLocal(from), reach, startRef, start)) return false;
+    NavMeshSurface* surface = NearestOnSurfaces(from, reach, Mathf::Infinity, startRef, start, nullptr);
+    if (!surface) return false;
+    const NavMeshData& data = *surface->navMeshData;
     if (!Nearest(data, surface->ToLocal(to), reach, endRef, end)) return false;
     dtPolyRef polys[kMaxPathPolygons];
     int count = 0;
@@ -70,9 +83,10 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath&
     if (dtStatusFailed(data.query().findStraightPath(s, goal, polys, count, corners, nullptr, nullptr, &cornerCount,
                                                      kMaxPathPolygons)))
         return false;
+    const Matrix4x4 toWorld = surface->toWorld();
     path.corners.reserve(static_cast<std::size_t>(cornerCount));
     for (int i = 0; i < cornerCount; ++i)
-        path.corners.push_back(surface->ToWorld({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]}));
+        path.corners.push_back(toWorld.MultiplyPoint3x4({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]}));
     path.status = polys[count - 1] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT) ? NavMeshPathStatus::Complete
                                                                                          : NavMeshPathStatus::Partial;
     return true;

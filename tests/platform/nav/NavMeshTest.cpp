@@ -308,12 +308,14 @@ TEST_F(NavMeshTest, AnAgentWhoseCellIsReleasedStopsCleanly) {
     EXPECT_TRUE(agent->SetDestination({6, 0, -4}));
     EXPECT_LT(WalkUntilThere(agent), 3000);
     // Destroyed outright, with the agent mid-way.
+    LogCapture log;
     agent->SetDestination({-6, 0, -4});
     Step(30);
     SceneObject::Destroy(yard);
     Step(3);
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    EXPECT_TRUE(log.Contains("not on a navigation mesh"));
 }
 
 TEST_F(NavMeshTest, TemplateMeshesFollowTheirCellsThroughAWorldShift) {
