@@ -32,6 +32,7 @@
 #include "world/VXDestination.h"
 #include "world/VXSides.h"
 #include "world/VXSubLevel.h"
+#include "tests/TempFolder.h"
 
 // The authored city map, checked against the real road-cell templates: loaded as the world
 // manager loads it, its roads must meet lane for lane, every fire site must be reachable from
@@ -313,9 +314,8 @@ protected:
 };
 
 TEST_F(CityMapTest, CommittedMapIsWhatTheGeneratorMakes) {
-    char pattern[] = "/tmp/citymapXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path out(pattern);
+    const TempFolder temp("hydrant-citymap");
+    const fs::path& out = temp.path();
     {
         LogCapture cap;
         ASSERT_TRUE(CityMapBuilder::Run(Content(), CityMapBuilder::kLayoutFile, out));
@@ -330,7 +330,6 @@ TEST_F(CityMapTest, CommittedMapIsWhatTheGeneratorMakes) {
         EXPECT_TRUE(ReadText(out / name) == text)
             << "content/maps/" << name << " is stale: run citymap and commit its output";
     }
-    fs::remove_all(out);
 }
 
 TEST_F(CityMapTest, LoadsAsTheWorldReadsIt) {

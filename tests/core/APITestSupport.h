@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +27,7 @@
 #include "platform/engine/Template.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "tests/TempFolder.h"
 
 // A fresh process for the gateway: empty engine, new player state and achievement manager,
 // request counter at 0, shipped settings, and a catalogue read from a temporary content folder.
@@ -50,9 +50,6 @@ protected:
         APIManager::ResetProcessState();
         Globals::Reset();
         GameConfig::SetCurrent(GameConfig());
-        char pattern[] = "/tmp/hydrant-api-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
         std::filesystem::create_directories(_folder / "gamedata");
         std::ofstream(_folder / "gamedata" / "ZORData.json")
             << R"({"1": ["0_0", 1, "Shed", 2], "2": ["1_1", 2, "Barn", 3], "4": ["2_2", 4, "Plant", 4],)"
@@ -67,7 +64,6 @@ protected:
         Globals::Reset();
         GameConfig::Reset();
         GameDataProperties::SetContentFolder({});
-        std::filesystem::remove_all(_folder);
     }
 
     // "_GameData_" with the catalogue above and the gateway; the first frame has not run.
@@ -123,7 +119,8 @@ protected:
         return item;
     }
 
-    std::filesystem::path _folder;
+    TempFolder _temp{"hydrant-api"};
+    const std::filesystem::path _folder = _temp.path();
     GameDataProperties* catalogue = nullptr;
     APIManager* gateway = nullptr;
     // Vehicle 1's truck: its accessory root holds a beacon bar and an exhaust.

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
+#include "tests/TempFolder.h"
 
 // An empty engine, a fresh player and a temporary content folder whose fire-site table the
 // test writes, so catalogue tests never read the authored content.
@@ -21,9 +22,6 @@ protected:
         Engine::Reset();
         LocalPlayer::ResetInstance();
         Random::InitState(7);
-        char pattern[] = "/tmp/hydrant-catalogue-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
         std::filesystem::create_directories(_folder / "gamedata");
         GameDataProperties::SetContentFolder(_folder);
         WriteFireTable(R"({"1": ["0_0", 1, "Shed", 2]})");
@@ -32,7 +30,6 @@ protected:
         Engine::Reset();
         LocalPlayer::ResetInstance();
         GameDataProperties::SetContentFolder({});
-        std::filesystem::remove_all(_folder);
     }
 
     void WriteFireTable(std::string_view text) {
@@ -69,6 +66,7 @@ protected:
         return AddItem<T>(&parent->sceneObject(), id, price);
     }
 
-    std::filesystem::path _folder;
+    TempFolder _temp{"hydrant-catalogue"};
+    const std::filesystem::path _folder = _temp.path();
     SceneObject* _root = nullptr;
 };

@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,23 +16,17 @@
 #include "world/VXCellData.h"
 #include "world/VXCellKey.h"
 #include "world/VXNPCTarget.h"
+#include "tests/TempFolder.h"
 
-// A map folder of its own under /tmp for one test: files are written into it, the world
-// manager reads maps from it, and it is removed afterwards.
+// A map folder of its own in a temporary folder for one test: files are written into it, the
+// world manager reads maps from it, and it is removed afterwards.
 class TempMapFolder {
 public:
     TempMapFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hydrant-maps-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) _root = pattern;
-        _maps = _root / "maps";
         std::filesystem::create_directories(_maps);
         VXManager::SetMapFolder(_maps);
     }
-    ~TempMapFolder() {
-        VXManager::SetMapFolder({});
-        std::error_code ec;
-        if (!_root.empty()) std::filesystem::remove_all(_root, ec);
-    }
+    ~TempMapFolder() { VXManager::SetMapFolder({}); }
     TempMapFolder(const TempMapFolder&) = delete;
     TempMapFolder& operator=(const TempMapFolder&) = delete;
 
@@ -47,8 +40,9 @@ public:
     const std::filesystem::path& Maps() const { return _maps; }
 
 private:
-    std::filesystem::path _root;
-    std::filesystem::path _maps;
+    TempFolder _temp{"hydrant-maps"};
+    const std::filesystem::path _root = _temp.path();
+    const std::filesystem::path _maps = _root / "maps";
 };
 
 // A prop template of one kind with no body.

@@ -18,6 +18,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
+#include "tests/TempFolder.h"
 
 // Every test starts from an empty engine (default render settings, a 640 x 360 screen) and
 // leaves one behind.
@@ -63,26 +64,6 @@ protected:
         cam->SetEnabled(false);  // renders on demand
         return cam;
     }
-};
-
-// A folder under /tmp that is removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/hydrant-render-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made) _path = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
 };
 
 inline bool Near(Color32 a, Color32 b, int tolerance) {
