@@ -24,7 +24,8 @@ function(hydrant_tests name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # NO_PRETTY_VALUES: the cases name themselves; the value would only repeat the name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "HYDRANT_CONTENT=${PROJECT_SOURCE_DIR}/content;HYDRANT_LOG_LEVEL=warning")
 endfunction()
 
