@@ -95,7 +95,7 @@ public:
         if (!cell) {
             SceneObject* o = Instantiate(*manager->Prefabs().at(rec->prefabid));
             cell = o->GetComponent<VXCell>();
-            cell->Initialize(from.x, from.y, from.x, from.y, 0, 0, rec);
+            cell->Initialize(from.x, from.y, from.x, from.y, 0, 0, VXManagerRouteAccess::Cells(*manager).HandleOf(rec));
             rec->cell = cell;
         }
         for (VXDirection side : VXSides::kOrder) {

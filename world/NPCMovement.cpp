@@ -26,13 +26,13 @@ void NPCMovement::DoSetTarget(NPCMovementTarget* target) {
     if (_setTargetWaited) {
         Ref<NPCMovementTarget> t(target);
         _startTimer = Timer::Once(
-            0.1f, [this, t] { _SetTarget(t.get()); }, this);
+            0.1f, [this, t] { BeginTarget(t.get()); }, this);
         return;
     }
-    _SetTarget(target);
+    BeginTarget(target);
 }
 
-void NPCMovement::_SetTarget(NPCMovementTarget* target) {
+void NPCMovement::BeginTarget(NPCMovementTarget* target) {
     _target = target;
     if (target) target->Begin(this);
     _lasttarget = _target;

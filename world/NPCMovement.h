@@ -34,8 +34,10 @@ public:
     // Sends the pedestrian to a node after a random delay of up to 1.25 s; none stops it at
     // once (and cancels a pending start).
     void SetTarget(NPCMovementTarget* target);
+    // The delayed start: waits 0.1 s more when asked to, then BeginTarget.
     void DoSetTarget(NPCMovementTarget* target);
-    void _SetTarget(NPCMovementTarget* target);
+    // Heads for target at once and takes it as the last node.
+    void BeginTarget(NPCMovementTarget* target);
 
     virtual void SetDead(bool dead);
 

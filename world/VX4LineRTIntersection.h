@@ -1,15 +1,9 @@
 #pragma once
-#include "platform/engine/Ref.h"
-#include "world/VXCell.h"
+#include "world/VXTurnArrowIntersection.h"
 
-class SceneObject;
-
-// A four-lane junction with a right-turn lane: the arrow depends on the turn and on which other
-// roads are there.
-class VX4LineRTIntersection : public VXCell {
+// A four-lane junction with a right-turn lane: the "On" arrows when the road across the turn is
+// there, else the "Off" ones.
+class VX4LineRTIntersection : public VXTurnArrowIntersection {
 public:
-    Ref<SceneObject> RightOn, RightOff, LeftOn, LeftOff, StraightL, StraightR;
-
-    void ShowDirectionArrow(VXDirection cellentry, VXDirection cellexit) override;
-    SceneObject* Pick(VXDirection cellentry, VXDirection cellexit) const;
+    VX4LineRTIntersection() : VXTurnArrowIntersection(kFourLane) {}
 };

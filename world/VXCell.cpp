@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "core/QVTools.h"
 #include "platform/engine/SceneObject.h"
@@ -146,8 +147,8 @@ bool VXCell::NeighborPlace(int x, int y, VXDirection side, int& nx, int& ny) {
     }
 }
 
-void VXCell::Initialize(int x, int y, int ox, int oy, int altitude, std::uint32_t seed, VXCellData* record) {
-    _vxcd = record;
+void VXCell::Initialize(int x, int y, int ox, int oy, int altitude, std::uint32_t seed, VXCellRecordRef record) {
+    _vxcd = std::move(record);
     _x = x;
     _y = y;
     _randomseed = seed;
@@ -255,6 +256,7 @@ void VXCell::Reset() {
     for (VXDirection side : VXSides::kOrder)
         if (VXCell* n = Neighbor(side)) n->SetNeighbor(VXSides::Facing(side), nullptr);
     for (Ref<VXCell>& n : _neighbors) n = nullptr;
+    _vxcd = nullptr;
     _x = _y = 0;
     _altitude = 0;
     _assets.clear();

@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/math/Vector3.h"
+#include "world/VXCellRecordRef.h"
 #include "world/VXDirection.h"
 #include "world/VXNPCTargetPos.h"
 #include "world/VXRoadData.h"
@@ -99,7 +100,7 @@ public:
     int Y() const { return _y; }
     std::uint32_t RandomSeed() const { return _randomseed; }
     int Altitude() const { return _altitude; }
-    VXCellData* Record() const { return _vxcd; }
+    VXCellData* Record() const { return _vxcd.get(); }
     VXManager* Manager();
     std::vector<Ref<VXAsset>>& Assets() { return _assets; }
     std::vector<VXNPCTargetPos>& NPCTPs() { return _npcs; }
@@ -115,7 +116,7 @@ public:
     virtual void ShowDirectionArrow(VXDirection cellentry, VXDirection cellexit);
 
     // --- Operations -----------------------------------------------------------------------
-    void Initialize(int x, int y, int ox, int oy, int altitude, std::uint32_t seed, VXCellData* record);
+    void Initialize(int x, int y, int ox, int oy, int altitude, std::uint32_t seed, VXCellRecordRef record);
     void ResetOrigin(int ox, int oy);
     std::string GetKey() const;
     // World position of the cell (x, y) at altitude a with the origin at grid (ox, oy).
@@ -194,7 +195,7 @@ private:
     Ref<SceneObject> _activeDirectionArrow;
     int _altitude = 0;
     float _spwnassetTime = 0;
-    VXCellData* _vxcd = nullptr;
+    VXCellRecordRef _vxcd;  // the record of the place while live
     float _nextNPCCheck = 0;
     float _nextCellSpawn = 0;
     std::map<int, Ref<SceneObject>> _directionArrows;

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/math/Vector3.h"
+#include "world/VXCellRecordRef.h"
 #include "world/VXCellTable.h"
 #include "world/VXDestinationType.h"
 #include "world/VXDirection.h"
@@ -62,7 +63,7 @@ public:
         VXDirection exit = VXNone;   // tour: the side the walk left by
         VXDirection entry = VXNone;  // mask of the sides the target may be entered by
         VXDestinationType type = VXDestination1;
-        VXCellData* celldata = nullptr;
+        VXCellRecordRef celldata;  // the target's record; none once the records are cleared
         std::vector<std::shared_ptr<VXPathData>> path;  // empty when no way was found
         int pathidx = 0;                                // the step the player is on
 
@@ -77,7 +78,7 @@ public:
     // One step of a route, also a node of a search.
     class VXPathData {
     public:
-        VXPathData(int x, int y, VXDirection entrySide, VXCellData* record);
+        VXPathData(int x, int y, VXDirection entrySide, VXCellRecordRef record);
         VXPathData(const VXPathData&) = default;
         VXPathData& operator=(const VXPathData&) = default;
         // Unlinks a long prev chain one step at a time instead of recursing down it.
@@ -87,7 +88,7 @@ public:
         int Y = 0;
         int distance = 0;  // the open list's priority
         std::string key;
-        VXCellData* cd = nullptr;  // never none for a step a search made
+        VXCellRecordRef cd;  // the place's record; none once the records are cleared
         std::shared_ptr<VXPathData> prev;
         VXDirection entry = VXNone;
         VXDirection exit = VXNone;
@@ -165,7 +166,8 @@ public:
     void InitializePlayer(VXPlayer* plr);
     bool IsCellVisible(std::string_view key) const;
     // Releases everything and empties the records, cell and prop pools; the origin goes back
-    // to (0, 0). Templates, pedestrian pools, MapName and LevelVersion stay.
+    // to (0, 0) and the route is cleared (routes held elsewhere read their records as none).
+    // Templates, pedestrian pools, MapName and LevelVersion stay.
     void ClearWorld();
     // Makes every live cell idle and drops the spawn point; records, pools and origin stay.
     void ResetMap();
@@ -216,12 +218,14 @@ public:
     static VXDirection GetExitDirection(int fromX, int fromY, int toX, int toY);
     // Search steps, against the route target as the goal: seeds from a lane of a live cell,
     // the greedy best-first search, one expansion on the template, one new step.
-    void PreparePathPool(TrafficWaypoint* wp, VXCell* c);
+    // PreparePathPool gives the entry side of wp (none when no entry lane of c reaches it).
+    VXDirection PreparePathPool(TrafficWaypoint* wp, VXCell* c);
     std::optional<std::vector<std::shared_ptr<VXPathData>>> FindPathToTarget();
-    void Expand(const std::shared_ptr<VXPathData>& parent);
+    // distance < 0: each new step's distance is the Manhattan distance to the goal.
+    void Expand(const std::shared_ptr<VXPathData>& parent, int distance = -1);
     // The new step, in the open list and marked visited; none when (x, y) has no record.
     std::shared_ptr<VXPathData> AddNewPathData(const std::shared_ptr<VXPathData>& parent, int x, int y,
-                                               VXDirection entry);
+                                               VXDirection entry, int distance = -1);
     void AddVisitedPath(const VXPathData& pd);
     bool IsPathVisited(int x, int y, VXDirection entry) const;
 
@@ -285,24 +289,22 @@ private:
     // Pedestrians.
     bool SpawnCellNPCs(VXCell* cell, const VXCellData& record);
 
-    // Routes.
-    bool _FindCellWaypoint(TrafficWaypoint* w, TrafficWaypoint* wp, const Transform* parent);
-    bool _IsExitAvailable(TrafficWaypoint* wp, TrafficWaypoint* exit, const Transform* parent);
-    VXRoadData* _FindCellExit(TrafficWaypoint* wp);
-    void _ResetSearch();
-    // PreparePathPool; gives the entry side of wp.
-    VXDirection _PreparePathPool(TrafficWaypoint* wp, VXCell* c);
-    // distance < 0: the Manhattan distance to the goal.
-    std::shared_ptr<VXPathData> _AddPathData(const std::shared_ptr<VXPathData>& parent, int x, int y, VXDirection entry,
-                                             int distance);
-    void _Expand(const std::shared_ptr<VXPathData>& parent, int distance);
-    void _PushOpen(std::shared_ptr<VXPathData> pd);
-    std::shared_ptr<VXPathData> _PopOpen();
+    // Routes. The lane walks: w reaches wp inside parent; wp leads on to exit inside parent;
+    // wp leads to a lane of the exit list in _roadData.
+    bool FindCellWaypoint(TrafficWaypoint* w, TrafficWaypoint* wp, const Transform* parent);
+    bool LeadsToExit(TrafficWaypoint* wp, TrafficWaypoint* exit, const Transform* parent);
+    VXRoadData* WalkToListedExit(TrafficWaypoint* wp);
+    void ResetSearch();
+    void PushOpen(std::shared_ptr<VXPathData> pd);
+    std::shared_ptr<VXPathData> PopOpen();
     // The steps from the first step to last, exits filled in; copy: fresh steps, the search's untouched.
-    static std::vector<std::shared_ptr<VXPathData>> _BuildPath(const std::shared_ptr<VXPathData>& last, bool copy);
-    VXCell* _TemplateCell(int prefabid) const;
-    VXCellData* _CellRecord(const VXCell* c) const;
-    static VXDestination* _FindDestination(const VXCell* c, VXDirection mask, VXDestinationType type);
+    static std::vector<std::shared_ptr<VXPathData>> BuildPath(const std::shared_ptr<VXPathData>& last, bool copy);
+    // The start cell's step (entered by entry, left towards the first found step), then the found steps.
+    std::vector<std::shared_ptr<VXPathData>> WithStartStep(const VXCell& c, VXDirection entry,
+                                                           std::vector<std::shared_ptr<VXPathData>>&& found) const;
+    VXCell* TemplateCell(int prefabid) const;
+    VXCellRecordRef CellRecord(const VXCell* c) const;
+    static VXDestination* FindDestination(const VXCell* c, VXDirection mask, VXDestinationType type);
 
     // Tests and the route benchmark lay out grids of records by hand through this.
     friend struct VXManagerRouteAccess;

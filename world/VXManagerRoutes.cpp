@@ -89,8 +89,8 @@ std::string VXManager::VXRouteData::ToString() const {
 
 std::string VXManager::VXRouteData::RouteKey() const { return key + "_" + DirectionName(entry); }
 
-VXManager::VXPathData::VXPathData(int x, int y, VXDirection entrySide, VXCellData* record)
-    : X(x), Y(y), key(VXCellKey::Make(x, y)), cd(record), entry(entrySide) {}
+VXManager::VXPathData::VXPathData(int x, int y, VXDirection entrySide, VXCellRecordRef record)
+    : X(x), Y(y), key(VXCellKey::Make(x, y)), cd(std::move(record)), entry(entrySide) {}
 
 VXManager::VXPathData::~VXPathData() {
     // A search tree's chains run as deep as the search went; release them iteratively.
@@ -112,12 +112,12 @@ VXDirection VXManager::GetCellEntryFromWaypoint(TrafficWaypoint* wp, VXCell* c) 
     for (const auto& rd : _roadData) {
         TrafficWaypoint* w = rd->waypoint.get();
         if (!w || !w->Destinations || w->Destinations->empty()) continue;
-        if (_FindCellWaypoint(w, wp, parent)) return rd->direction;
+        if (FindCellWaypoint(w, wp, parent)) return rd->direction;
     }
     return VXNone;
 }
 
-bool VXManager::_FindCellWaypoint(TrafficWaypoint* w, TrafficWaypoint* wp, const Transform* parent) {
+bool VXManager::FindCellWaypoint(TrafficWaypoint* w, TrafficWaypoint* wp, const Transform* parent) {
     for (;;) {
         if (!w) return false;
         if (w == wp) return true;
@@ -129,7 +129,7 @@ bool VXManager::_FindCellWaypoint(TrafficWaypoint* w, TrafficWaypoint* wp, const
             continue;
         }
         for (const Ref<TrafficWaypoint>& d : *w->Destinations)
-            if (_FindCellWaypoint(d.get(), wp, parent)) return true;
+            if (FindCellWaypoint(d.get(), wp, parent)) return true;
         return false;
     }
 }
@@ -159,13 +159,13 @@ bool VXManager::IsExitAvailable(const std::vector<Ref<TrafficWaypoint>>* wps,
             TrafficWaypoint* to = b.get();
             if (!to) continue;
             _exitAvailableHelper.Clear();
-            if (_IsExitAvailable(from, to, parent)) return true;
+            if (LeadsToExit(from, to, parent)) return true;
         }
     }
     return false;
 }
 
-bool VXManager::_IsExitAvailable(TrafficWaypoint* wp, TrafficWaypoint* exit, const Transform* parent) {
+bool VXManager::LeadsToExit(TrafficWaypoint* wp, TrafficWaypoint* exit, const Transform* parent) {
     if (wp == exit) return true;
     if (!_exitAvailableHelper.Add(wp)) return false;
     if (!wp->Destinations) return false;
@@ -174,31 +174,31 @@ bool VXManager::_IsExitAvailable(TrafficWaypoint* wp, TrafficWaypoint* exit, con
         if (d == exit) return true;
         // A link out of the cell ends the walk here: the links after it are not tried.
         if (!d || !QVTools::IsParentTransform(&d->Transf(), parent)) return false;
-        if (_IsExitAvailable(d, exit, parent)) return true;
+        if (LeadsToExit(d, exit, parent)) return true;
     }
     return false;
 }
 
 // --- Search steps -------------------------------------------------------------------------
 
-void VXManager::_ResetSearch() {
+void VXManager::ResetSearch() {
     _pathPool.clear();
     _pathVisited.clear();
 }
 
-VXCell* VXManager::_TemplateCell(int prefabid) const {
+VXCell* VXManager::TemplateCell(int prefabid) const {
     auto it = _prefabs.find(prefabid);
     if (it == _prefabs.end() || !it->second || !it->second->Valid()) return nullptr;
     return it->second->Prototype().GetComponent<VXCell>();
 }
 
-VXCellData* VXManager::_CellRecord(const VXCell* c) const {
+VXCellRecordRef VXManager::CellRecord(const VXCell* c) const {
     if (!c) return nullptr;
-    if (VXCellData* own = c->Record()) return own;
-    return _cells.Find(c->GetKey());
+    if (VXCellData* own = c->Record()) return _cells.HandleOf(own);
+    return _cells.Handle(c->GetKey());
 }
 
-VXDestination* VXManager::_FindDestination(const VXCell* c, VXDirection mask, VXDestinationType type) {
+VXDestination* VXManager::FindDestination(const VXCell* c, VXDirection mask, VXDestinationType type) {
     if (!c) return nullptr;
     for (const Ref<VXDestination>& r : c->Destinations) {
         VXDestination* d = r.get();
@@ -219,40 +219,35 @@ bool VXManager::IsPathVisited(int x, int y, VXDirection entry) const {
 // inserting each step after every step of the same or a larger distance keeps the very same
 // order (equal distances stay in the order they were added), so the same step is taken: the
 // smallest distance, and among equal ones the step added latest.
-void VXManager::_PushOpen(std::shared_ptr<VXPathData> pd) {
+void VXManager::PushOpen(std::shared_ptr<VXPathData> pd) {
     const int d = pd->distance;
     auto at = std::upper_bound(_pathPool.begin(), _pathPool.end(), d,
                                [](int dist, const std::shared_ptr<VXPathData>& e) { return dist > e->distance; });
     _pathPool.insert(at, std::move(pd));
 }
 
-std::shared_ptr<VXManager::VXPathData> VXManager::_PopOpen() {
+std::shared_ptr<VXManager::VXPathData> VXManager::PopOpen() {
     std::shared_ptr<VXPathData> s = std::move(_pathPool.back());
     _pathPool.pop_back();
     return s;
 }
 
 std::shared_ptr<VXManager::VXPathData> VXManager::AddNewPathData(const std::shared_ptr<VXPathData>& parent, int x,
-                                                                 int y, VXDirection entry) {
-    return _AddPathData(parent, x, y, entry, -1);
-}
-
-std::shared_ptr<VXManager::VXPathData> VXManager::_AddPathData(const std::shared_ptr<VXPathData>& parent, int x, int y,
-                                                               VXDirection entry, int distance) {
+                                                                 int y, VXDirection entry, int distance) {
     VXCellData* record = _cells.Find(VXCellKey::Make(x, y));
     if (!record) return nullptr;  // a place without a record is closed
-    auto pd = std::make_shared<VXPathData>(x, y, entry, record);
+    auto pd = std::make_shared<VXPathData>(x, y, entry, _cells.HandleOf(record));
     pd->prev = parent;
     if (distance >= 0)
         pd->distance = distance;
     else if (_routeTarget)
         pd->distance = Manhattan(_routeTarget->x, _routeTarget->y, x, y);
     AddVisitedPath(*pd);
-    _PushOpen(pd);
+    PushOpen(pd);
     return pd;
 }
 
-VXDirection VXManager::_PreparePathPool(TrafficWaypoint* wp, VXCell* c) {
+VXDirection VXManager::PreparePathPool(TrafficWaypoint* wp, VXCell* c) {
     if (!c) return VXNone;
     const VXDirection e = GetCellEntryFromWaypoint(wp, c);
     const VXCell::WaypointArray* entries = LanesOf(*c, e);
@@ -262,18 +257,15 @@ VXDirection VXManager::_PreparePathPool(TrafficWaypoint* wp, VXCell* c) {
         if (!IsExitAvailable(entries, c->TrafficExits(s), parent)) continue;
         int nx = 0, ny = 0;
         if (!VXCell::NeighborPlace(c->X(), c->Y(), s, nx, ny)) continue;
-        _AddPathData(nullptr, nx, ny, VXSides::Facing(s), -1);
+        AddNewPathData(nullptr, nx, ny, VXSides::Facing(s));
     }
     return e;
 }
 
-void VXManager::PreparePathPool(TrafficWaypoint* wp, VXCell* c) { _PreparePathPool(wp, c); }
-
-void VXManager::Expand(const std::shared_ptr<VXPathData>& parent) { _Expand(parent, -1); }
-
-void VXManager::_Expand(const std::shared_ptr<VXPathData>& parent, int distance) {
-    if (!parent || !parent->cd) return;
-    VXCell* t = _TemplateCell(parent->cd->prefabid);
+void VXManager::Expand(const std::shared_ptr<VXPathData>& parent, int distance) {
+    const VXCellData* record = parent ? parent->cd.get() : nullptr;
+    if (!record) return;
+    VXCell* t = TemplateCell(record->prefabid);
     if (!t) return;
     const VXCell::WaypointArray* entries = LanesOf(*t, parent->entry);
     if (!entries) return;  // no entry side: no lane leads anywhere
@@ -288,11 +280,11 @@ void VXManager::_Expand(const std::shared_ptr<VXPathData>& parent, int distance)
         if (IsPathVisited(nx, ny, o)) continue;
         if (_routeTarget && nx == _routeTarget->x && ny == _routeTarget->y && !(o & _routeTarget->entry)) continue;
         if (!IsExitAvailable(entries, t->TrafficExits(s), parentTf)) continue;
-        _AddPathData(parent, nx, ny, o, distance);
+        AddNewPathData(parent, nx, ny, o, distance);
     }
 }
 
-std::vector<std::shared_ptr<VXManager::VXPathData>> VXManager::_BuildPath(const std::shared_ptr<VXPathData>& last,
+std::vector<std::shared_ptr<VXManager::VXPathData>> VXManager::BuildPath(const std::shared_ptr<VXPathData>& last,
                                                                           bool copy) {
     std::vector<std::shared_ptr<VXPathData>> path;
     for (std::shared_ptr<VXPathData> p = last; p; p = p->prev) {
@@ -306,12 +298,23 @@ std::vector<std::shared_ptr<VXManager::VXPathData>> VXManager::_BuildPath(const 
     return path;
 }
 
+std::vector<std::shared_ptr<VXManager::VXPathData>> VXManager::WithStartStep(
+    const VXCell& c, VXDirection entry, std::vector<std::shared_ptr<VXPathData>>&& found) const {
+    std::vector<std::shared_ptr<VXPathData>> path;
+    path.reserve(found.size() + 1);
+    auto start = std::make_shared<VXPathData>(c.X(), c.Y(), entry, CellRecord(&c));
+    if (!found.empty()) start->exit = VXSides::Facing(found.front()->entry);
+    path.push_back(std::move(start));
+    path.insert(path.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    return path;
+}
+
 std::optional<std::vector<std::shared_ptr<VXManager::VXPathData>>> VXManager::FindPathToTarget() {
     if (!_routeTarget) return std::nullopt;
     while (!_pathPool.empty()) {
-        std::shared_ptr<VXPathData> s = _PopOpen();
+        std::shared_ptr<VXPathData> s = PopOpen();
         // Only the place is tested here; the goal's sides were tested when the step was made.
-        if (s->X == _routeTarget->x && s->Y == _routeTarget->y) return _BuildPath(s, false);
+        if (s->X == _routeTarget->x && s->Y == _routeTarget->y) return BuildPath(s, false);
         Expand(s);
     }
     return std::nullopt;
@@ -328,7 +331,7 @@ std::shared_ptr<VXManager::VXRouteData> VXManager::FindRouteToCell(int tx, int t
         if (activate) _routeTarget = nullptr;
         return nullptr;
     }
-    VXCellData* record = _cells.Find(VXCellKey::Make(tx, ty));
+    VXCellRecordRef record = _cells.Handle(VXCellKey::Make(tx, ty));
     if ((tx == c->X() && ty == c->Y()) || !record) {
         if (activate) _routeTarget = nullptr;
         return nullptr;
@@ -339,15 +342,9 @@ std::shared_ptr<VXManager::VXRouteData> VXManager::FindRouteToCell(int tx, int t
     r->celldata = record;
     r->type = desttype;
     _routeTarget = r;
-    _ResetSearch();
-    const VXDirection e = _PreparePathPool(source, c);
-    if (auto found = FindPathToTarget()) {
-        auto start = std::make_shared<VXPathData>(c->X(), c->Y(), e, _CellRecord(c));
-        start->exit = VXSides::Facing(found->front()->entry);
-        r->path.reserve(found->size() + 1);
-        r->path.push_back(std::move(start));
-        r->path.insert(r->path.end(), found->begin(), found->end());
-    }
+    ResetSearch();
+    const VXDirection e = PreparePathPool(source, c);
+    if (auto found = FindPathToTarget()) r->path = WithStartStep(*c, e, std::move(*found));
     if (activate)
         _route = RouteList{r};
     else
@@ -357,7 +354,7 @@ std::shared_ptr<VXManager::VXRouteData> VXManager::FindRouteToCell(int tx, int t
 
 std::shared_ptr<VXManager::VXRouteData> VXManager::FindRouteToTarget(int tx, int ty, VXDirection targetentry,
                                                                      VXDestinationType desttype, VXCell* c) {
-    VXCellData* record = _cells.Find(VXCellKey::Make(tx, ty));
+    VXCellRecordRef record = _cells.Handle(VXCellKey::Make(tx, ty));
     if (!c || (tx == c->X() && ty == c->Y()) || !record) {
         _routeTarget = nullptr;
         return nullptr;
@@ -366,31 +363,25 @@ std::shared_ptr<VXManager::VXRouteData> VXManager::FindRouteToTarget(int tx, int
     r->celldata = record;
     r->type = desttype;
     _routeTarget = r;
-    _ResetSearch();
+    ResetSearch();
     // No lane: every road side may be left, without lane tests.
     for (VXDirection s : kSeedOrder) {
         if (!c->IsExit(s)) continue;
         int nx = 0, ny = 0;
-        if (VXCell::NeighborPlace(c->X(), c->Y(), s, nx, ny)) _AddPathData(nullptr, nx, ny, VXSides::Facing(s), -1);
+        if (VXCell::NeighborPlace(c->X(), c->Y(), s, nx, ny)) AddNewPathData(nullptr, nx, ny, VXSides::Facing(s));
     }
-    if (auto found = FindPathToTarget()) {
-        auto start = std::make_shared<VXPathData>(c->X(), c->Y(), VXNone, _CellRecord(c));
-        start->exit = VXSides::Facing(found->front()->entry);
-        r->path.reserve(found->size() + 1);
-        r->path.push_back(std::move(start));
-        r->path.insert(r->path.end(), found->begin(), found->end());
-    }
+    if (auto found = FindPathToTarget()) r->path = WithStartStep(*c, VXNone, std::move(*found));
     _route = RouteList{r};
     return r;
 }
 
 std::vector<std::shared_ptr<VXManager::VXPathData>>& VXManager::GetAdjacentCells(VXCell* c, TrafficWaypoint* w) {
     std::shared_ptr<VXRouteData> saved = _routeTarget;
-    _ResetSearch();
+    ResetSearch();
     if (c) {
         // The cell itself as the goal: every seed is one move from it.
         _routeTarget = std::make_shared<VXRouteData>(c->X(), c->Y(), GetCellEntryFromWaypoint(w, c));
-        _PreparePathPool(w, c);
+        PreparePathPool(w, c);
     }
     _routeTarget = std::move(saved);
     return _pathPool;
@@ -401,7 +392,7 @@ std::vector<std::shared_ptr<VXManager::VXPathData>>& VXManager::GetAdjacentCells
 VXManager::RouteList VXManager::FindDestinationRoute(VXCell* srccell, TrafficWaypoint* wp, VXDestinationType desttype,
                                                      int count, const QVTools::IsCallbackArg& customCheck) {
     RouteList results;
-    _ResetSearch();
+    ResetSearch();
     if (!srccell) {
         _routeTarget = nullptr;
         return results;
@@ -409,14 +400,14 @@ VXManager::RouteList VXManager::FindDestinationRoute(VXCell* srccell, TrafficWay
     if (wp) {
         // The start cell itself, not marked visited: it may be entered again from another side.
         auto start = std::make_shared<VXPathData>(srccell->X(), srccell->Y(), GetCellEntryFromWaypoint(wp, srccell),
-                                                  _CellRecord(srccell));
-        _PushOpen(std::move(start));
+                                                  CellRecord(srccell));
+        PushOpen(std::move(start));
     } else {
         for (VXDirection s : kSeedOrder) {
             if (!srccell->IsExit(s)) continue;
             int nx = 0, ny = 0;
             if (VXCell::NeighborPlace(srccell->X(), srccell->Y(), s, nx, ny))
-                _AddPathData(nullptr, nx, ny, VXSides::Facing(s), 1);
+                AddNewPathData(nullptr, nx, ny, VXSides::Facing(s), 1);
         }
     }
     // A goal no place matches, so expansion never skips a side for the goal's sake.
@@ -425,12 +416,12 @@ VXManager::RouteList VXManager::FindDestinationRoute(VXCell* srccell, TrafficWay
     // Distances are moves from the start: the open list takes the cells ring by ring, and
     // within a ring the step added latest first.
     while (!_pathPool.empty()) {
-        std::shared_ptr<VXPathData> s = _PopOpen();
-        VXCellData* cd = s->cd;
+        std::shared_ptr<VXPathData> s = PopOpen();
+        VXCellData* cd = s->cd.get();
         if (std::any_of(results.begin(), results.end(), [cd](const auto& r) { return r->celldata == cd; }))
             continue;  // a cell that gave a result is not passed through
         if (cd && cd->destinations && cd->destassets) {
-            const VXCell* t = _TemplateCell(cd->prefabid);
+            const VXCell* t = TemplateCell(cd->prefabid);
             const std::vector<int>& slots = *cd->destassets;
             for (std::size_t k = 0; t && k < slots.size(); ++k) {
                 if (slots[k] < 0) continue;
@@ -447,9 +438,9 @@ VXManager::RouteList VXManager::FindDestinationRoute(VXCell* srccell, TrafficWay
                 }
                 auto r = std::make_shared<VXRouteData>(s->X, s->Y, VXAny);
                 r->type = desttype;
-                r->celldata = cd;
+                r->celldata = s->cd;
                 // Results may share their first steps: each gets its own copies with its own exits.
-                r->path = _BuildPath(s, true);
+                r->path = BuildPath(s, true);
                 results.push_back(std::move(r));
                 if (count > 0 && static_cast<int>(results.size()) == count) {
                     _routeTarget = nullptr;
@@ -457,7 +448,7 @@ VXManager::RouteList VXManager::FindDestinationRoute(VXCell* srccell, TrafficWay
                 }
             }
         }
-        _Expand(s, s->distance + 1);
+        Expand(s, s->distance + 1);
     }
     _routeTarget = nullptr;
     return results;
@@ -506,7 +497,7 @@ void VXManager::UpdatePlayerCell(VXCell* c, TrafficWaypoint* wp) {
     if (!c || !wp) return;
     if (OnCellChanged) OnCellChanged(QVObject::List({Ref<VXCell>(c), Ref<TrafficWaypoint>(wp)}));
     if (!_route || _route->empty() || !_routeTarget) return;
-    _ResetSearch();
+    ResetSearch();
 
     std::shared_ptr<VXRouteData> target = _routeTarget;
     VXDirection arrivedBy = VXNone;
@@ -519,7 +510,7 @@ void VXManager::UpdatePlayerCell(VXCell* c, TrafficWaypoint* wp) {
             _routeTarget = nullptr;  // nobody takes the arrival further
             return;
         }
-        if (VXDestination* d = _FindDestination(c, target->entry, target->type)) {
+        if (VXDestination* d = FindDestination(c, target->entry, target->type)) {
             const int n = _route ? static_cast<int>(_route->size()) : 0;
             OnTargetReached(QVObject::List({Ref<VXDestination>(d), target, _routeIdx, n}));
         }
@@ -544,17 +535,11 @@ void VXManager::UpdatePlayerCell(VXCell* c, TrafficWaypoint* wp) {
     }
     if (i < 0) {
         // Off the planned path: plan again from here.
-        _ResetSearch();
-        _PreparePathPool(wp, c);
+        ResetSearch();
+        PreparePathPool(wp, c);
         target->pathidx = 0;
         target->path.clear();
-        if (auto found = FindPathToTarget()) {
-            auto start = std::make_shared<VXPathData>(c->X(), c->Y(), e, _CellRecord(c));
-            start->exit = VXSides::Facing(found->front()->entry);
-            target->path.reserve(found->size() + 1);
-            target->path.push_back(std::move(start));
-            target->path.insert(target->path.end(), found->begin(), found->end());
-        }
+        if (auto found = FindPathToTarget()) target->path = WithStartStep(*c, e, std::move(*found));
         i = 0;
     }
     if (!target->path.empty()) {
@@ -570,8 +555,9 @@ void VXManager::UpdateNextPathCell(int pathIdx, VXCell* c) {
     if (!target) return;
     for (int j = std::max(pathIdx, 0); j < static_cast<int>(target->path.size()); ++j) {
         const std::shared_ptr<VXPathData> p = target->path[static_cast<std::size_t>(j)];
-        if (!p || !p->cd) continue;
-        VXCell* live = p->cd->cell.get();
+        const VXCellData* record = p ? p->cd.get() : nullptr;
+        if (!record) continue;  // the records were cleared under the route
+        VXCell* live = record->cell.get();
         VXCell* cell = c;
         if (!cell && live) {
             const bool isLive = std::any_of(_visibleCells.begin(), _visibleCells.end(),
@@ -584,7 +570,7 @@ void VXManager::UpdateNextPathCell(int pathIdx, VXCell* c) {
             cell->ShowDirectionArrow(p->entry, p->exit);
         }
         if (OnNextTarget && p->key == target->key && cell->GetKey() == target->key) {
-            if (VXDestination* d = _FindDestination(cell, target->entry, target->type)) {
+            if (VXDestination* d = FindDestination(cell, target->entry, target->type)) {
                 const int n = _route ? static_cast<int>(_route->size()) : 0;
                 OnNextTarget(QVObject::List({Ref<VXDestination>(d), target, _routeIdx, n}));
             }
@@ -625,7 +611,7 @@ std::shared_ptr<VXManager::VXRouteData> VXManager::GetNextRouteCell(const std::s
     rd->exit = VXSides::Facing(pick->entry);
     ++pick->visitcount;
     _routeVisited.try_emplace(pick->RouteKey(), pick);
-    pick->celldata = _cells.Find(pick->key);
+    pick->celldata = _cells.Handle(pick->key);
     return pick;
 }
 
@@ -633,17 +619,17 @@ VXRoadData* VXManager::FindCellExit(TrafficWaypoint* wp, VXCell* cell) {
     if (!cell) return nullptr;
     cell->GetAllTrafficExits(_roadData, _roadDataCache);
     _exitAvailableHelper.Clear();
-    return _FindCellExit(wp);
+    return WalkToListedExit(wp);
 }
 
-VXRoadData* VXManager::_FindCellExit(TrafficWaypoint* wp) {
+VXRoadData* VXManager::WalkToListedExit(TrafficWaypoint* wp) {
     if (!wp) return nullptr;
     for (const auto& rd : _roadData)
         if (rd->waypoint.get() == wp) return rd.get();
     if (!_exitAvailableHelper.Add(wp)) return nullptr;
     if (wp->Destinations)
         for (const Ref<TrafficWaypoint>& d : *wp->Destinations)
-            if (VXRoadData* found = _FindCellExit(d.get())) return found;
+            if (VXRoadData* found = WalkToListedExit(d.get())) return found;
     return nullptr;
 }
 
@@ -675,9 +661,9 @@ void VXManager::BuildRoute(int destinationCount, VXDestinationType type, int min
     TrafficWaypoint* spawnLane = _spawnWaypoint.get();
     const VXRoadData* out = spawnCell && spawnLane ? FindCellExit(spawnLane, spawnCell) : nullptr;
     int nx = 0, ny = 0;
-    VXCellData* firstRecord = nullptr;
+    VXCellRecordRef firstRecord;
     if (out && VXCell::NeighborPlace(at->x, at->y, out->direction, nx, ny))
-        firstRecord = _cells.Find(VXCellKey::Make(nx, ny));
+        firstRecord = _cells.Handle(VXCellKey::Make(nx, ny));
     if (!firstRecord) {
         Log::Warning("VXManager: BuildRoute finds no way out of the spawn cell " + SpawnCell);
         return finish();
@@ -689,8 +675,8 @@ void VXManager::BuildRoute(int destinationCount, VXDestinationType type, int min
     _routeVisited.try_emplace(node->RouteKey(), node);
 
     std::vector<std::shared_ptr<VXPathData>> steps;
-    auto spawnStep =
-        std::make_shared<VXPathData>(at->x, at->y, GetCellEntryFromWaypoint(spawnLane, spawnCell), spawnRecord);
+    auto spawnStep = std::make_shared<VXPathData>(at->x, at->y, GetCellEntryFromWaypoint(spawnLane, spawnCell),
+                                                  _cells.HandleOf(spawnRecord));
     spawnStep->exit = VXSides::Facing(node->entry);
     steps.push_back(std::move(spawnStep));
     steps.push_back(std::make_shared<VXPathData>(node->x, node->y, node->entry, node->celldata));
@@ -704,9 +690,10 @@ void VXManager::BuildRoute(int destinationCount, VXDestinationType type, int min
     std::shared_ptr<VXRouteData> lastTarget;  // its exit is the side the walk leaves it by
 
     while (destinationCount > 0) {
-        VXCell* t = node->celldata ? _TemplateCell(node->celldata->prefabid) : nullptr;
-        if (countdown == 0 && t && node->celldata->destinations && node->celldata->destassets) {
-            const std::vector<int>& slots = *node->celldata->destassets;
+        const VXCellData* record = node->celldata.get();
+        VXCell* t = record ? TemplateCell(record->prefabid) : nullptr;
+        if (countdown == 0 && t && record->destinations && record->destassets) {
+            const std::vector<int>& slots = *record->destassets;
             for (std::size_t k = 0; k < slots.size() && k < t->Destinations.size(); ++k) {
                 const VXDestination* d = t->Destinations[k].get();
                 if (slots[k] < 0 || !d || !(d->AccessFrom() & node->entry) || d->Type != type) continue;

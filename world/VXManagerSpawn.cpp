@@ -14,7 +14,12 @@
 #include "world/VXSides.h"
 
 void VXManager::ForgetSpawnPoint() {
-    if (Transform* point = _spawnPoint.get()) SceneObject::Destroy(&point->sceneObject());
+    // Destroyed at the end of the frame, as everything the frame's walks may still meet; hidden
+    // at once, so look-ups in the rest of the frame find only a spawn point made after this.
+    if (Transform* point = _spawnPoint.get()) {
+        point->sceneObject().SetActive(false);
+        SceneObject::Destroy(&point->sceneObject());
+    }
     _spawnPoint = nullptr;
     _spawnWaypoint = nullptr;
 }
@@ -105,6 +110,10 @@ void VXManager::ClearWorld() {
             if (a) SceneObject::Destroy(&a->sceneObject());
         pool.clear();
     }
+    // The route and the searches' steps name records of the table: they go with it.
+    ClearRoute();
+    _routeVisited.clear();
+    ResetSearch();
     for (const auto& entry : _cells) entry.second->cell = nullptr;
     _cells.Clear();
     _assetCache.clear();
@@ -115,8 +124,6 @@ void VXManager::ClearWorld() {
 }
 
 void VXManager::ResetMap() {
-    // At once: a spawn made right after the reset must not meet the old point.
-    if (Transform* point = _spawnPoint.get()) SceneObject::DestroyImmediate(&point->sceneObject());
     ForgetSpawnPoint();
     const std::vector<Ref<VXCell>> live = _visibleCells;
     for (const Ref<VXCell>& c : live)

@@ -64,7 +64,7 @@ VXCell* VXManager::GetCell(int x, int y, int, int lines, VXDirection entry, VXCe
     }
 
     VXCell* cell = pool.back().get();
-    cell->Initialize(x, y, _worldX, _worldY, record->altitude, seed, record);
+    cell->Initialize(x, y, _worldX, _worldY, record->altitude, seed, _cells.HandleOf(record));
     cell->sceneObject().name = key;
     cell->SetEnableDestinations(record->destinations);
     cell->sceneObject().SetActive(true);

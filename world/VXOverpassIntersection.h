@@ -1,15 +1,9 @@
 #pragma once
-#include "platform/engine/Ref.h"
-#include "world/VXCell.h"
+#include "world/VXTurnArrowIntersection.h"
 
-class SceneObject;
-
-// A junction under an overpass: the arrow depends on the turn and on which other roads are
-// there ("Off" arrows skip a road that goes straight on).
-class VXOverpassIntersection : public VXCell {
+// A junction under an overpass: the "Off" arrows skip a road that goes straight on, the "On"
+// ones are for junctions without it.
+class VXOverpassIntersection : public VXTurnArrowIntersection {
 public:
-    Ref<SceneObject> ArrowRightOff, ArrowRightOn, ArrowLeftOn, ArrowLeftOff, ArrowStraightL, ArrowStraightR;
-
-    void ShowDirectionArrow(VXDirection cellentry, VXDirection cellexit) override;
-    SceneObject* Pick(VXDirection cellentry, VXDirection cellexit) const;
+    VXOverpassIntersection() : VXTurnArrowIntersection(kOverpass) {}
 };

@@ -1,14 +1,9 @@
 #pragma once
-#include "platform/engine/Ref.h"
-#include "world/VXCell.h"
+#include "world/VXTurnArrowIntersection.h"
 
-class SceneObject;
-
-// A junction with a separate right-turn lane: right turns show its own arrows, straight on and
-// left turns the plain cell's.
-class VXRTIntersection : public VXCell {
+// A junction with a separate right-turn lane: right turns show RightOn (a road to the left) or
+// RightOff (a road straight on), straight on and left turns the plain cell's arrows.
+class VXRTIntersection : public VXTurnArrowIntersection {
 public:
-    Ref<SceneObject> ArrowOff, ArrowOn;
-
-    void ShowDirectionArrow(VXDirection cellentry, VXDirection cellexit) override;
+    VXRTIntersection() : VXTurnArrowIntersection(kRightTurn) {}
 };

@@ -25,6 +25,11 @@ public:
 
     // Replaces the output; returns the previous sink. An empty sink restores stderr.
     static Sink SetSink(Sink sink);
+
+    // A name from outside (a file, map or template name) for a log line: in double quotes, with
+    // '"' and '\' escaped and control characters written as \n, \r, \t or \xHH, so a name can
+    // neither end the line nor forge another one. Other bytes (UTF-8 text) pass unchanged.
+    static std::string Quote(std::string_view name);
 };
 
 // Collects every line written while it lives, for tests.

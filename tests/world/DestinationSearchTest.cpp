@@ -55,7 +55,7 @@ TEST_F(DestinationSearchTest, ResultsComeInRingsOfMoves) {
         EXPECT_EQ(Steps(&first), "0,-1:N>S 0,-2:N>S 0,-3:N>0");
         EXPECT_EQ(first.entry, VXAny);
         EXPECT_EQ(first.type, VXDestination4);
-        EXPECT_EQ(first.celldata, &Record(0, -3));
+        EXPECT_EQ(first.celldata.get(), &Record(0, -3));
         EXPECT_EQ(first.visitcount, 0);
         EXPECT_EQ(first.exit, VXNone);
         EXPECT_EQ(first.pathidx, 0);

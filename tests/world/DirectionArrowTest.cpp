@@ -159,37 +159,25 @@ TEST_F(DirectionArrowTest, TurnJunctionsChooseByTheRoadsPresent) {
         {"fourlane", "NSE", {VXSouth, VXEast}, "RightOff"},
         {"fourlane", "NSW", {VXSouth, VXNorth}, "StraightL"},
         {"fourlane", "NSE", {VXSouth, VXNorth}, "StraightR"},
-        {"righturn", "NSWE", {VXNorth, VXWest}, "ArrowOn"},
-        {"righturn", "NSW", {VXNorth, VXWest}, "ArrowOff"},
+        {"righturn", "NSWE", {VXNorth, VXWest}, "RightOn"},
+        {"righturn", "NSW", {VXNorth, VXWest}, "RightOff"},
         {"righturn", "NW", {VXNorth, VXWest}, ""},
         {"righturn", "NSWE", {VXNorth, VXNorth}, ""},
     };
     for (const Case& c : cases) {
-        VXCell* cell = nullptr;
-        if (std::string(c.cls) == "overpass") {
-            auto* o = Make<VXOverpassIntersection>(c.sides);
-            o->ArrowRightOff = Obj("RightOff", &o->Transf());
-            o->ArrowRightOn = Obj("RightOn", &o->Transf());
-            o->ArrowLeftOn = Obj("LeftOn", &o->Transf());
-            o->ArrowLeftOff = Obj("LeftOff", &o->Transf());
-            o->ArrowStraightL = Obj("StraightL", &o->Transf());
-            o->ArrowStraightR = Obj("StraightR", &o->Transf());
-            cell = o;
-        } else if (std::string(c.cls) == "fourlane") {
-            auto* o = Make<VX4LineRTIntersection>(c.sides);
-            o->RightOn = Obj("RightOn", &o->Transf());
-            o->RightOff = Obj("RightOff", &o->Transf());
-            o->LeftOn = Obj("LeftOn", &o->Transf());
-            o->LeftOff = Obj("LeftOff", &o->Transf());
-            o->StraightL = Obj("StraightL", &o->Transf());
-            o->StraightR = Obj("StraightR", &o->Transf());
-            cell = o;
-        } else {
-            auto* o = Make<VXRTIntersection>(c.sides);
-            o->ArrowOn = Obj("ArrowOn", &o->Transf());
-            o->ArrowOff = Obj("ArrowOff", &o->Transf());
-            cell = o;
-        }
+        VXTurnArrowIntersection* cell = nullptr;
+        if (std::string(c.cls) == "overpass")
+            cell = Make<VXOverpassIntersection>(c.sides);
+        else if (std::string(c.cls) == "fourlane")
+            cell = Make<VX4LineRTIntersection>(c.sides);
+        else
+            cell = Make<VXRTIntersection>(c.sides);
+        cell->RightOn = Obj("RightOn", &cell->Transf());
+        cell->RightOff = Obj("RightOff", &cell->Transf());
+        cell->LeftOn = Obj("LeftOn", &cell->Transf());
+        cell->LeftOff = Obj("LeftOff", &cell->Transf());
+        cell->StraightL = Obj("StraightL", &cell->Transf());
+        cell->StraightR = Obj("StraightR", &cell->Transf());
         cell->ShowDirectionArrow(c.turn.entry, c.turn.exit);
         SceneObject* a = cell->ActiveDirectionArrow();
         EXPECT_EQ(a ? a->name : std::string(), c.want)

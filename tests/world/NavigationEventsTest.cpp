@@ -168,7 +168,7 @@ TEST_F(NavigationEventsTest, LeavingThePlannedPathPlansAgainFromThere) {
         EXPECT_EQ(Steps(target.get()), c.path) << c.name;
         EXPECT_EQ(Take(), c.events) << c.name;
         EXPECT_EQ(m->RouteTarget(), target.get());
-        EXPECT_EQ(target->path.front()->cd, &Record(c.x, c.y));
+        EXPECT_EQ(target->path.front()->cd.get(), &Record(c.x, c.y));
     }
 }
 

@@ -195,8 +195,8 @@ TEST_F(RouteFinderTest, EqualDistancesFollowTheSideOrders) {
         EXPECT_EQ(Steps(r.get()), c.want) << c.name;
         EXPECT_EQ(m->RouteTarget(), r.get()) << c.name;
         EXPECT_EQ(r->type, c.lane == VXNone ? VXDestination3 : VXDestination1);
-        EXPECT_EQ(r->celldata, &Record(0, -2));
-        EXPECT_EQ(r->path.front()->cd, &Record(0, 0));
+        EXPECT_EQ(r->celldata.get(), &Record(0, -2));
+        EXPECT_EQ(r->path.front()->cd.get(), &Record(0, 0));
     }
 }
 

@@ -197,7 +197,7 @@ protected:
         VXCellData& rec = Record(x, y);
         const Template* t = m->Prefabs().at(rec.prefabid);
         VXCell* c = Place(*t, x, y);
-        c->Initialize(x, y, 0, 0, 0, 0, &rec);
+        c->Initialize(x, y, 0, 0, 0, 0, VXManagerRouteAccess::Cells(*m).HandleOf(&rec));
         c->sceneObject().name = VXCellKey::Make(x, y);
         rec.cell = c;
         VXManagerRouteAccess::VisibleCells(*m).emplace_back(c);
@@ -230,7 +230,7 @@ protected:
     static void ExpectConnected(const std::vector<std::shared_ptr<PathData>>& path, bool once = true) {
         for (std::size_t i = 0; i < path.size(); ++i) {
             const PathData& p = *path[i];
-            EXPECT_NE(p.cd, nullptr) << p.key;
+            EXPECT_NE(p.cd.get(), nullptr) << p.key;
             if (i + 1 == path.size()) {
                 EXPECT_EQ(p.exit, VXNone) << "the last step has no exit";
                 break;

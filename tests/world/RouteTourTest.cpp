@@ -72,7 +72,7 @@ TEST_F(RouteTourTest, DestinationsAreAtLeastTheDistanceApart) {
             EXPECT_EQ(t.path.front()->key, previous) << "each path starts where the last one ended";
             EXPECT_EQ(t.path.back()->key, t.key);
             EXPECT_EQ(t.type, VXDestination4);
-            EXPECT_EQ(t.celldata, &Record(t.x, t.y));
+            EXPECT_EQ(t.celldata.get(), &Record(t.x, t.y));
             if (i > 0) {
                 EXPECT_GE(static_cast<int>(t.path.size()) - 1, c.distance);
             }
@@ -186,7 +186,7 @@ TEST_F(RouteTourTest, NextCellIsPickedAmongTheLeastVisitedOnly) {
         EXPECT_EQ(next->visitcount, 1);
         EXPECT_EQ(from->exit, VXSides::Facing(next->entry));
         EXPECT_EQ(m->GetRouteData(next->x, next->y, next->entry), next) << "stored: the same node again";
-        EXPECT_EQ(next->celldata, &Record(next->x, next->y));
+        EXPECT_EQ(next->celldata.get(), &Record(next->x, next->y));
     }
     EXPECT_EQ(picked, (std::set<std::string>{"0_1_VXSouth", "1_0_VXEast", "-1_0_VXWest"})) << "never back South";
 

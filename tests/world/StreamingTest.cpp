@@ -54,24 +54,14 @@ protected:
     TempMapFolder folder;
 };
 
-TEST_F(StreamingTest, SeedsMixTheWorldSeedIntoTheDigestOfTheKey) {
-    ManagerSetup setup{{&kCross}};
-    setup.seed = 12345;
-    VXManager* m = setup.Make();
-    VXCell* c = m->GetCell(0, 0, 0, 1, VXNorth, nullptr);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->RandomSeed(), 3137510829u);
-    // A live cell is handed back as it is, even when asked for with other lanes.
-    EXPECT_EQ(m->GetCell(0, 0, 7, 2, VXWest, nullptr), c);
-    EXPECT_EQ(m->VisibleCells().size(), 1u);
-}
-
 TEST_F(StreamingTest, PoolsHandOutTheirLastCell) {
     VXManager* m = ManagerSetup{{&kCross}}.Make();
     std::vector<VXCell*> made;
     for (int i = 0; i < 3; ++i) made.push_back(m->GetCell(i, 0, 0, 1, VXNorth, nullptr));
     for (VXCell* c : made) m->ReleaseCell(c);
     ASSERT_EQ(m->CellPools().at(9).size(), 3u);
+    EXPECT_EQ(made[0]->sceneObject().name, "_cached_");
+    EXPECT_FALSE(made[0]->sceneObject().activeSelf());
     // Last in, first out, whatever place asks.
     EXPECT_EQ(m->GetCell(7, 7, 0, 1, VXNorth, nullptr), made[2]);
     EXPECT_EQ(m->GetCell(8, 7, 0, 1, VXNorth, nullptr), made[1]);

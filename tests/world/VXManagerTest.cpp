@@ -1,9 +1,10 @@
 #include <string>
 
-#include "WorldTestSupport.h"
+#include "StreamingTestSupport.h"
 #include "world/VXAsset.h"
 #include "world/VXAssetType.h"
 #include "world/VXCellData.h"
+#include "world/VXDestinationType.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ const Template kGappy("Gappy", [](SceneObject& root) {
     c->SetTrafficExits(VXWest, {lane("x")});
 });
 
+const Template kCross = MakeTestCell("Cross", 9, {1, 1, 1, 1});
+
 const Template kTree("Tree", [](SceneObject& root) {
     auto* a = root.AddComponent<VXAsset>();
     a->PrefabId = 40;
@@ -31,7 +34,22 @@ const Template kTree("Tree", [](SceneObject& root) {
 
 }  // namespace
 
-class VXManagerTest : public WorldTest {};
+class VXManagerTest : public WorldTest {
+protected:
+    TempMapFolder folder;
+
+    // A map of four crossroads in a row, 0_0 to 3_0, loaded with its spawn point in 1_0.
+    VXManager* LoadedWithSpawn() {
+        folder.Write("map.json",
+                     "{\"Cells\": {\"0_0\": {\"id\": 9}, \"1_0\": {\"id\": 9}, \"2_0\": {\"id\": 9}, \"3_0\": {\"id\": 9}}}");
+        ManagerSetup setup{{&kCross}};
+        setup.spawnCell = "1_0";
+        VXManager* m = setup.Make();
+        EXPECT_TRUE(m->LoadWorld("map.vx"));
+        EXPECT_NE(m->SpawnPoint(), nullptr);
+        return m;
+    }
+};
 
 TEST_F(VXManagerTest, FirstTemplateOfAnIdWins) {
     LogCapture log;
@@ -61,6 +79,9 @@ TEST_F(VXManagerTest, SeedOfAPlaceMixesTheWorldSeedIntoTheKeyDigest) {
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->RandomSeed(), c.want);
         EXPECT_EQ(cell->sceneObject().name, "0_0");
+        // A live cell is handed back as it is, even when asked for with other lanes.
+        EXPECT_EQ(m->GetCell(0, 0, 7, 2, VXWest, nullptr), cell);
+        EXPECT_EQ(m->VisibleCells().size(), 1u);
     }
 }
 
@@ -92,27 +113,6 @@ TEST_F(VXManagerTest, LaneCountIsTheLeadingEntryLanes) {
     EXPECT_EQ(m->GetCell(0, 1, 0, 2, VXWest, nullptr), nullptr);
 }
 
-TEST_F(VXManagerTest, PoolsHandOutTheLastReleasedCellFirst) {
-    VXManager* m = MakeManager({&kC});
-    VXCell* a = m->GetCell(0, 0, 0, 1, VXNorth, nullptr);
-    VXCell* b = m->GetCell(5, 5, 0, 1, VXNorth, nullptr);
-    m->ReleaseCell(a);
-    m->ReleaseCell(b);
-    EXPECT_EQ(a->sceneObject().name, "_cached_");
-    EXPECT_EQ(m->GetCell(1, 1, 0, 1, VXNorth, nullptr), b);
-    EXPECT_EQ(m->GetCell(2, 2, 0, 1, VXNorth, nullptr), a);
-    EXPECT_EQ(a->GetKey(), "2_2");
-}
-
-TEST_F(VXManagerTest, OriginMovesInWholeCellsAndReplacesLiveCells) {
-    VXManager* m = MakeManager({&kC});
-    VXCell* c = m->GetCell(4, -2, 0, 1, VXNorth, nullptr);
-    const Vector3 shift = m->SetWorldOrigin(3, -2);
-    EXPECT_EQ(shift, Vector3(216, 0, -324));
-    EXPECT_EQ(m->SetWorldOrigin(3, -2), Vector3::zero);
-    EXPECT_EQ(c->Transf().position(), Vector3(0, 0, 108));
-}
-
 TEST_F(VXManagerTest, PropsComeFromPoolsByTemplate) {
     SceneObject* o = SceneObject::Create("World");
     o->SetActive(false);
@@ -124,4 +124,81 @@ TEST_F(VXManagerTest, PropsComeFromPoolsByTemplate) {
     EXPECT_EQ(m->GetCellAsset(41), nullptr);
     EXPECT_EQ(m->GetRandomCellAsset(VXAssetType::Building, 7), nullptr);
     EXPECT_NE(m->GetRandomCellAsset(VXAssetType::Tree, 7), nullptr);
+}
+
+// The old spawn point is forgotten as soon as the map's text has been read: a map whose text
+// is not JSON still drops it, a map that cannot be found does not get that far.
+TEST_F(VXManagerTest, LoadWorldForgetsTheSpawnPointOnceTheTextIsRead) {
+    struct Case {
+        const char* file;  // written as broken.json, or nothing
+        bool forgotten;
+    };
+    for (const Case& c : {Case{"{\"Cells\": {", true}, Case{nullptr, false}}) {
+        Engine::Reset();
+        VXManager* m = LoadedWithSpawn();
+        if (c.file) folder.Write("broken.json", c.file);
+        LogCapture cap;
+        EXPECT_FALSE(m->LoadWorld("broken.vx"));
+        EXPECT_TRUE(cap.ContainsError("VXManager:"));
+        EXPECT_EQ(m->SpawnPoint() == nullptr, c.forgotten) << (c.file ? "broken text" : "missing resource");
+        EXPECT_EQ(m->SpawnWaypoint() == nullptr, c.forgotten);
+        std::error_code ec;
+        std::filesystem::remove(folder.Maps() / "broken.json", ec);
+    }
+}
+
+// ResetMap hides the spawn point's object at once and leaves its destruction to the end of the
+// frame, so a spawn made in the same frame is the only point found in the scene.
+TEST_F(VXManagerTest, ResetMapDropsTheSpawnPointAtTheEndOfTheFrame) {
+    VXManager* m = LoadedWithSpawn();
+    Ref<SceneObject> old(&m->SpawnPoint()->sceneObject());
+    m->ResetMap();
+    ASSERT_TRUE(old) << "not destroyed inside the call";
+    EXPECT_TRUE(old->IsDestroyPending());
+    EXPECT_FALSE(old->activeSelf());
+    EXPECT_EQ(m->SpawnPoint(), nullptr);
+    EXPECT_EQ(SceneObject::FindByName("vxspawnpoint"), nullptr);
+
+    m->InitializeSpawn("0_0", VXNone);
+    ASSERT_NE(m->SpawnPoint(), nullptr);
+    EXPECT_EQ(SceneObject::FindByName("vxspawnpoint"), &m->SpawnPoint()->sceneObject());
+    Frames(1);
+    EXPECT_FALSE(old);
+    EXPECT_NE(m->SpawnPoint(), nullptr);
+}
+
+// ClearWorld frees the records: the route goes with them, and a route that someone still holds
+// reads its records as none instead of reaching into freed memory when cells stream in again.
+TEST_F(VXManagerTest, ClearWorldDropsTheRouteAndHeldRoutesLoseTheirRecords) {
+    VXManager* m = LoadedWithSpawn();
+    m->ResetMap();
+    m->InitializeSpawn("0_0", VXEast);  // on the lane from the East, so the way West is open
+    std::shared_ptr<VXManager::VXRouteData> route =
+        m->FindRouteToCell(3, 0, VXAny, m->SpawnWaypoint(), VXDestination1, true);
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(route->path.size(), 4u);
+    ASSERT_EQ(m->RouteTarget(), route.get());
+    EXPECT_EQ(route->celldata.get(), m->Cells().Find("3_0"));
+
+    m->ClearWorld();
+    EXPECT_EQ(m->RouteTarget(), nullptr);
+    ASSERT_NE(m->Route(), nullptr);
+    EXPECT_TRUE(m->Route()->empty());
+    EXPECT_EQ(route->celldata.get(), nullptr);
+    for (const auto& step : route->path) EXPECT_EQ(step->cd.get(), nullptr) << step->key;
+
+    // Loading again makes the spawn cell live; with the old route handed back, the next cells
+    // come in without it finding anything of the old world.
+    ASSERT_TRUE(m->LoadWorld("map.vx"));
+    EXPECT_TRUE(m->IsCellVisible("0_0"));
+    m->SetRoute(route);
+    ASSERT_NE(m->GetCell(1, 0, 0, 1, VXEast, nullptr), nullptr);
+    EXPECT_EQ(route->celldata.get(), nullptr) << "a new record under the same key is another record";
+    // A route planned in the new world has the new records.
+    m->ResetMap();
+    m->InitializeSpawn("0_0", VXEast);
+    auto fresh = m->FindRouteToCell(3, 0, VXAny, m->SpawnWaypoint(), VXDestination1, true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->path.size(), 4u);
+    EXPECT_EQ(fresh->celldata.get(), m->Cells().Find("3_0"));
 }
