@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/EngineCore.h"
 #include "platform/engine/Log.h"
@@ -11,30 +12,90 @@ Vector3 DivideSafe(const Vector3& v, const Vector3& s) {
     auto d = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return Vector3(d(v.x, s.x), d(v.y, s.y), d(v.z, s.z));
 }
+
+// Setting a value to the very same bits keeps what was derived from it.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
-Vector3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+// ---------------------------------------------------------------------------------------------
+// Kept world values. Each is derived from the parent's kept value (or, for the position, by the
+// chain of parents, as TransformPoint does), so it is the value the chain gives. An object that
+// keeps something has parents that keep something, which PoseChanged relies on.
 
-void Transform::SetPosition(const Vector3& p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+Vector3 Transform::KeepPosition() const {
+    if (_parent) {
+        _parent->position();  // the parent keeps a value before this object does
+        _worldPosition = _parent->TransformPoint(_localPosition);
+    } else {
+        _worldPosition = _localPosition;
+    }
+    _kept |= kPosition;
+    return _worldPosition;
+}
 
-Quaternion Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+Quaternion Transform::KeepRotation() const {
+    _worldRotation = _parent ? _parent->rotation() * _localRotation : _localRotation;
+    _kept |= kRotation;
+    return _worldRotation;
+}
+
+Vector3 Transform::KeepScale() const {
+    _lossyScale = _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+    _kept |= kScale;
+    return _lossyScale;
+}
+
+Matrix4x4 Transform::KeepMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _localToWorld = _parent ? _parent->localToWorldMatrix() * local : local;
+    _kept |= kMatrix;
+    return _localToWorld;
+}
+
+void Transform::PoseChanged() {
+    if (_kept == 0) {
+        // Nothing below keeps anything either; only the version has to tell of the change,
+        // unless it was raised since the last look (a look keeps a value).
+        return;
+    }
+    _kept = 0;
+    ++_poseVersion;
+    for (Transform* child : _children) child->PoseChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Local and world pose
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    if (SameBits(p, _localPosition)) return;
+    _localPosition = p;
+    PoseChanged();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    if (SameBits(q, _localRotation)) return;
+    _localRotation = q;
+    PoseChanged();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    if (SameBits(s, _localScale)) return;
+    _localScale = s;
+    PoseChanged();
+}
+
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) {
-    _localRotation = _parent ? Quaternion::Inverse(_parent->rotation()) * q : q;
+    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
     SetRotation(q);
-}
-
-Vector3 Transform::lossyScale() const {
-    return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -66,7 +127,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool inWorldSpace) {
     if (inWorldSpace)
         SetRotation(q * rotation());
     else
-        _localRotation = _localRotation * q;
+        SetLocalRotation(_localRotation * q);
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -140,6 +201,7 @@ void Transform::DetachFromParent() {
     auto& list = _parent->_children;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     _parent = nullptr;
+    PoseChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -162,6 +224,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         _parent = newParent;
         newParent->_children.push_back(this);
+        PoseChanged();
     } else {
         self._scene = scene;
         EngineCore::AddRoot(&self);
@@ -170,7 +233,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        _localScale = _parent ? DivideSafe(worldScale, _parent->lossyScale()) : worldScale;
+        SetLocalScale(_parent ? DivideSafe(worldScale, _parent->lossyScale()) : worldScale);
     }
     self.RefreshActiveInHierarchy();
 }

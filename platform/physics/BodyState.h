@@ -1,5 +1,6 @@
 #pragma once
 // What stands behind a Rigidbody in the physics world (internal to the physics module).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct BodyState {
     // Pose last written to (or read from) the Transform; a difference means code moved it.
     Vector3 position = Vector3::zero;
     Quaternion rotation = Quaternion::identity;
+    std::uint32_t poseVersion = 0;  // the Transform's pose version when last compared
     // Velocity to start with when the body enters the world.
     Vector3 velocity = Vector3::zero;
     Vector3 angularVelocity = Vector3::zero;

@@ -1,5 +1,6 @@
 #pragma once
 // What stands behind a Collider in the physics world (internal to the physics module).
+#include <cstdint>
 #include <memory>
 
 #include <btBulletDynamicsCommon.h>
@@ -27,6 +28,9 @@ struct ColliderState {
     // body of a compound child.
     Vector3 position = Vector3::zero;
     Quaternion rotation = Quaternion::identity;
+    // The Transform's pose version when the pose above was compared with it: while it stands,
+    // the collider has not moved and costs the step nothing.
+    std::uint32_t poseVersion = 0;
     int layer = 0;
     btTransform riderOffset = btTransform::getIdentity();  // a rider's pose in its body's frame
 };

@@ -850,6 +850,10 @@ void PhysicsWorld::SyncColliders() {
         if (!s.object) continue;
         Transform& t = c.transform();
         if (s.proxy.kind == Kind::Static) {
+            // Bullet's pose was taken from the Transform (here or when the object was built), so
+            // an unchanged version means an unchanged pose.
+            if (t.poseVersion() == s.poseVersion) continue;
+            s.poseVersion = t.poseVersion();
             const Vector3 position = t.position();
             const Quaternion rotation = t.rotation();
             const Vector3 scale = t.lossyScale();
@@ -877,10 +881,13 @@ void PhysicsWorld::SyncBodies() {
         if (!st.inWorld) continue;
         btRigidBody& rb = *st.body;
         Transform& t = b->transform();
+        // The pose is compared only when the Transform's version moved since the last look.
+        const bool mayHaveMoved = t.poseVersion() != st.poseVersion;
+        st.poseVersion = t.poseVersion();
         const Vector3 position = t.position();
         const Quaternion rotation = t.rotation();
         bool boxChanged = false;
-        if (!(position == st.position) || !SameRotation(rotation, st.rotation)) {
+        if (mayHaveMoved && (!(position == st.position) || !SameRotation(rotation, st.rotation))) {
             // Code moved the object (a teleport, a world shift): the body follows, keeping its
             // velocity; a kinematic body gets no velocity from the jump.
             rb.setCenterOfMassTransform(btTransform(ToBt(rotation), ToBt(position + rotation * st.centerOfMass)));
@@ -914,6 +921,9 @@ void PhysicsWorld::SyncBodies() {
             if (&c->sceneObject() == &b->sceneObject()) continue;
             auto& cs = St(*c);
             Transform& ct = c->transform();
+            // A child moves with the body's object below it, so a still version is a still child.
+            if (ct.poseVersion() == cs.poseVersion) continue;
+            cs.poseVersion = ct.poseVersion();
             const Quaternion inverse = Quaternion::Inverse(st.rotation);
             const Vector3 rp = inverse * (ct.position() - st.position);
             const Quaternion rr = inverse * ct.rotation();

@@ -146,3 +146,47 @@ TEST_F(PhysicsTest, LayerMaskNamesAndBits) {
     EXPECT_EQ(LayerMask::GetMask({"Traffic"}), 1 << 12);
     LayerMask::SetLayerName(12, "");
 }
+
+// A collider moves with its parents: the step after a parent (or a parent's parent) is moved,
+// turned or scaled, rays find the collider where it now is, and no longer where it was. Static
+// colliders, and the parts of a body's compound below the body, alike.
+TEST_F(PhysicsTest, AColliderMovedByItsParentIsSeenByTheNextStep) {
+    struct Case {
+        const char* name;
+        bool onBody;                         // the box is part of a kinematic body's compound
+        std::function<void(Transform&)> move;  // moves the box's parent
+        Vector3 before, after;               // where the box's centre is
+    };
+    const std::vector<Case> cases = {
+        {"parent moved", false, [](Transform& p) { p.SetLocalPosition({0, 0, 20}); }, {0, 1, 5}, {0, 1, 25}},
+        {"grandparent moved", false, [](Transform& p) { p.parent()->SetPosition({-10, 0, 0}); }, {0, 1, 5},
+         {-10, 1, 5}},
+        {"parent turned", false, [](Transform& p) { p.SetLocalRotation(Quaternion::Euler(0, 90, 0)); }, {0, 1, 5},
+         {5, 1, 0}},
+        {"parent scaled", false, [](Transform& p) { p.SetLocalScale({1, 1, 2}); }, {0, 1, 5}, {0, 1, 10}},
+        {"part of a body moved under it", true, [](Transform& p) { p.SetLocalPosition({0, 0, 20}); }, {0, 1, 5},
+         {0, 1, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        SceneObject* grand = SceneObject::Create("Grand");
+        if (c.onBody) Body(grand, 10, true);
+        SceneObject* parent = SceneObject::Create("Parent", &grand->transform());
+        SceneObject* box = Box("Box", Vector3(0, 1, 5), Vector3::one, &parent->transform());
+        Step();
+        auto hitsAt = [&](Vector3 centre) {
+            RaycastHit hit;
+            return Physics::Raycast(centre + Vector3(0, 5, 0), Vector3::down, hit, 10.0f) && hit.collider &&
+                   &hit.collider->sceneObject() == box;
+        };
+        ASSERT_TRUE(hitsAt(c.before));
+        c.move(parent->transform());
+        EXPECT_TRUE(hitsAt(c.before)) << "queries see the collider as of the last step";
+        Step();
+        EXPECT_TRUE(hitsAt(c.after));
+        EXPECT_FALSE(hitsAt(c.before));
+        Step(3);
+        EXPECT_TRUE(hitsAt(c.after)) << "and it stays there";
+    }
+}
