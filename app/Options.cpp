@@ -106,6 +106,11 @@ const std::vector<Option>& Table() {
          "(with --screenshot: a top-down view at the end; --frames and --seconds do not apply)",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.worldTour) && o.worldTour > 0; },
          [] { return Text("a whole number of frames, 1 or more"); }},
+        {"--effects-yard", "N",
+         "a city cell where a hose jet sprays a wall, a chimney smokes, rain falls and a walker crosses\n"
+         "on the navigation mesh, for N frames (with --screenshot: the view at the end)",
+         [](std::string_view v, Options& o) { return ParseNumber(v, o.effectsYard) && o.effectsYard > 0; },
+         [] { return Text("a whole number of frames, 1 or more"); }},
         {"--version", "", "print the version and exit", [](std::string_view, Options& o) { return o.version = true; },
          nullptr},
         {"--help", "", "this text", [](std::string_view, Options& o) { return o.help = true; }, nullptr},

@@ -15,6 +15,7 @@ struct Options {
     LogLevel logLevel = LogLevel::Info;
     std::filesystem::path screenshot;  // PNG of the main camera's last frame (empty: none)
     int worldTour = 0;                 // frames of the headless city tour (0: no tour)
+    int effectsYard = 0;               // frames of the particles and walker yard (0: none)
     bool help = false;
     bool version = false;
 };

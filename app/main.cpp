@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "app/StopSignal.h"
+#include "app/EffectsYard.h"
 #include "app/WorldTour.h"
 #include "core/GameConfig.h"
 #include "core/Globals.h"
@@ -82,10 +83,10 @@ int main(int argc, char** argv) {
         std::printf("hydrant %s\n", Globals::VERSION().c_str());
         return 0;
     }
-    if (!options.screenshot.empty() && options.worldTour == 0) {
+    if (!options.screenshot.empty() && options.worldTour == 0 && options.effectsYard == 0) {
         std::fprintf(stderr,
                      "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is "
-                     "--world-tour N; try --help\n");
+                     "--world-tour N or --effects-yard N; try --help\n");
         return kUsage;
     }
     Log::SetLevel(options.logLevel);
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     Random::InitState(options.seed);
     StopSignal::Install();
     if (options.worldTour > 0) return WorldTour::Run(options);
+    if (options.effectsYard > 0) return EffectsYard::Run(options);
 
     // Until the start-up scene exists the game runs an empty scene.
     SceneLoader::Register("Empty", [](Scene&) {});

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -139,8 +140,8 @@ TEST_F(MainTest, UsageErrorsExitTwoWithOneLineNamingOptionValueAndHelp) {
         {{"--bogus"}, "hydrant: unknown option \"--bogus\"; try --help"},
         {{"--seed"}, "hydrant: --seed needs a value: a whole number from 0 to 4294967295; try --help"},
         {{"--frames", "1", "--screenshot", "out.png"},
-         "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is --world-tour N; "
-         "try --help"},
+         "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is --world-tour N or "
+         "--effects-yard N; try --help"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -258,6 +259,35 @@ TEST_F(MainTest, ASignalEndsTheWorldTourWithItsSummary) {
     EXPECT_NE(r.out.find(" s wall time, "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("; stopped by SIGINT\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("world-tour: idle props "), std::string::npos) << "the whole report still comes";
+}
+
+TEST_F(MainTest, TheEffectsYardShowsTheJetHittingTheWallAndTheWalkerWalking) {
+    const std::string shot = (temp / "yard.png").string();
+    const Result r = RunGame(With({"--effects-yard", "240", "--screenshot", shot}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    EXPECT_EQ(lines[0].rfind("effects-yard: navigation mesh of ", 0), 0u) << lines[0];
+    // The jet reaches the wall within the first second and keeps hitting it, once a frame.
+    int particles = 0, hits = 0, calls = 0, frames = 0;
+    ASSERT_EQ(std::sscanf(lines[1].c_str(), "effects-yard: jet %d particles, wall hit %d times in %d frames", &particles,
+                          &hits, &calls),
+              3)
+        << lines[1];
+    EXPECT_GT(particles, 100);
+    EXPECT_GT(calls, 150);
+    EXPECT_LE(calls, 240);
+    EXPECT_GT(hits, calls);
+    int trips = 0, walked = 0;
+    ASSERT_EQ(std::sscanf(lines[2].c_str(), "effects-yard: walker made %d trips, walking %d of %d frames", &trips,
+                          &walked, &frames),
+              3)
+        << lines[2];
+    EXPECT_GT(walked, 200);
+    EXPECT_EQ(frames, 240);
+    EXPECT_EQ(lines[4], "effects-yard: screenshot " + shot);
+    std::ifstream png(shot, std::ios::binary);
+    EXPECT_TRUE(png.good());
 }
 
 }  // namespace
