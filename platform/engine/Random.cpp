@@ -15,14 +15,20 @@ std::uint32_t SplitMix(std::uint64_t& x) {
 }
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) {
+Random::State Random::Seeded(std::uint32_t seed) {
+    State state;
     std::uint64_t x = seed;
-    for (auto& word : g_state.s) word = SplitMix(x);
-    if ((g_state.s[0] | g_state.s[1] | g_state.s[2] | g_state.s[3]) == 0) g_state.s[0] = 1;
+    for (auto& word : state.s) word = SplitMix(x);
+    if ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0) state.s[0] = 1;
+    return state;
 }
 
-std::uint32_t Random::Next() {
-    auto& s = g_state.s;
+void Random::InitState(std::uint32_t seed) { g_state = Seeded(seed); }
+
+std::uint32_t Random::Next() { return Next(g_state); }
+
+std::uint32_t Random::Next(State& state) {
+    auto& s = state.s;
     const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const std::uint32_t t = s[1] << 9;
     s[2] ^= s[0];

@@ -27,6 +27,11 @@ public:
     static State GetState();
     static void SetState(const State& state);
 
+    // A stream of one's own from the same generator (each particle system keeps one, so its
+    // draws leave the game's stream alone): a state seeded like InitState, and its next number.
+    static State Seeded(std::uint32_t seed);
+    static std::uint32_t Next(State& state);
+
 private:
     static std::uint32_t Next();
 };

@@ -14,15 +14,6 @@
 #include "platform/particles/ParticleWorld.h"
 #include "platform/physics/Physics.h"
 
-namespace {
-std::uint64_t SplitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-}  // namespace
 
 // Where emission places new particles this moment: the object's pose, or none for local space.
 struct EmitFrame {
@@ -39,25 +30,10 @@ ParticleSystem::~ParticleSystem() { ParticleWorld::Get().Remove(*this); }
 
 void ParticleSystem::SetRandomSeed(std::uint32_t seed) {
     _seed = seed;
-    std::uint64_t x = seed;
-    for (auto& word : _rng) word = static_cast<std::uint32_t>(SplitMix(x));
-    if ((_rng[0] | _rng[1] | _rng[2] | _rng[3]) == 0) _rng[0] = 1;
+    _rng = Random::Seeded(seed);
 }
 
-std::uint32_t ParticleSystem::NextRandom() {
-    auto& s = _rng;
-    const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
-    const std::uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 11);
-    return result;
-}
-
-float ParticleSystem::Random01() { return static_cast<float>(NextRandom() >> 8) * (1.0f / 16777215.0f); }
+float ParticleSystem::Random01() { return static_cast<float>(Random::Next(_rng) >> 8) * (1.0f / 16777215.0f); }
 
 void ParticleSystem::Awake() {
     if (!GetComponent<ParticleSystemRenderer>()) sceneObject().AddComponent<ParticleSystemRenderer>();

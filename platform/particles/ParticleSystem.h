@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Random.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/particles/Particle.h"
@@ -105,7 +106,6 @@ public:
 private:
     enum class State { Stopped, Playing, Paused };
 
-    std::uint32_t NextRandom();
     float Random01();
     void EmitNow(int count, const struct EmitFrame& frame);
     void Kill(std::size_t index);
@@ -122,7 +122,7 @@ private:
     Vector3 _lastPosition;        // world position at the last step, for the distance rate
     bool _hasLastPosition = false;
     std::uint32_t _seed = 0;
-    std::uint32_t _rng[4] = {};
+    Random::State _rng{};
 
     // The particles, one array per attribute.
     std::size_t _count = 0;
