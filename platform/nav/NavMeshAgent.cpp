@@ -177,13 +177,11 @@ void NavMeshAgent::UpdateCorners() {
     _steeringTarget = _corners.front();
     if (_remaining <= stoppingDistance) return;  // arrived
     float want = speed;
-    const bool last = _corners.size() == 1 && (flags[0] & DT_STRAIGHTPATH_END);
     if (autoBraking && (flags[n - 1] & DT_STRAIGHTPATH_END))
         want = std::min(want, std::sqrt(2.0f * std::max(acceleration, 0.01f) * (_remaining - stoppingDistance)));
     const Vector3 to = _steeringTarget - _position;
     if (to.sqrMagnitude() < 1e-10f) return;
     _desired = to.normalized() * want;
-    (void)last;
 }
 
 void NavMeshAgent::Step(float dt) {

@@ -12,6 +12,10 @@
 #include "platform/particles/ParticleSystemRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 
 namespace {
 // Counts the particle collisions its object hears, and with which system's object.
@@ -474,4 +478,40 @@ TEST_F(ParticleSystemTest, AHandlerThatDestroysTheSystemOrTheTargetIsSafe) {
     Step(10);
     EXPECT_FALSE(ref);
     EXPECT_TRUE(wall->GetComponent<HitCounter>()->from.empty());  // the system was gone before it spoke
+}
+
+TEST_F(ParticleSystemTest, CamerasDrawLivingParticlesInTheirColourTimesTheMaterial) {
+    SceneObject* view = SceneObject::Create("Camera");
+    view->transform().SetPositionAndRotation({0, 10, 0}, Quaternion::Euler(90, 0, 0));
+    auto* cam = view->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black;
+    cam->targetTexture = RenderTexture::Create(100, 100);
+    cam->SetEnabled(false);
+    ParticleSystem* ps = System();
+    ps->shape.type = ParticleShapeType::Point;
+    ps->startSize = 2;
+    ps->startColor = Color(1, 1, 0, 1);
+    auto material = Material::Create("Unlit/Particle");
+    material->SetColor(Color(1, 0, 0, 1));  // yellow times red: red
+    auto white = Texture2D::Create(1, 1);  // a plain square
+    white->SetPixel32(0, 0, Color32(255, 255, 255, 255));
+    white->Apply();
+    material->SetMainTexture(white);
+    ps->renderer()->SetSharedMaterial(material);
+    const auto centre = [&] {
+        cam->Render();
+        return cam->targetTexture->image().GetPixel(50, 50);
+    };
+    EXPECT_EQ(centre(), Color32(0, 0, 0, 255));  // nothing alive yet
+    ps->Emit(1);
+    EXPECT_EQ(centre(), Color32(255, 0, 0, 255));
+    ps->renderer()->SetEnabled(false);
+    EXPECT_EQ(centre(), Color32(0, 0, 0, 255));
+    ps->renderer()->SetEnabled(true);
+    ps->sceneObject().layer = 7;
+    cam->cullingMask = ~(1 << 7);
+    EXPECT_EQ(centre(), Color32(0, 0, 0, 255));
 }
