@@ -111,6 +111,8 @@ const std::vector<Option>& Table() {
          "on the navigation mesh, for N frames (with --screenshot: the view at the end)",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.effectsYard) && o.effectsYard > 0; },
          [] { return Text("a whole number of frames, 1 or more"); }},
+        {"--traffic", "", "with --world-tour: traffic on the streets, reported at the end (and in the screenshot)",
+         [](std::string_view, Options& o) { return o.traffic = true; }, nullptr},
         {"--version", "", "print the version and exit", [](std::string_view, Options& o) { return o.version = true; },
          nullptr},
         {"--help", "", "this text", [](std::string_view, Options& o) { return o.help = true; }, nullptr},

@@ -1,15 +1,55 @@
 #pragma once
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "app/TourDriver.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Scene.h"
 #include "world/GameManager.h"
+#include "world/TrafficSystem.h"
 
 // The in-game controller of the world tour: its "vehicle" is the tour's driving point, whose
-// last waypoint the player tracker follows from cell to cell.
+// last waypoint the player tracker follows from cell to cell. With traffic on it hands the
+// traffic scene its clear-road test once the scene has loaded, and starts it when the scene
+// does not start by itself.
 class TourGameManager : public GameManager {
 public:
     Ref<TourDriver> driver;
+    std::string TrafficLevel;  // the traffic scene's name; empty: no traffic
 
     bool IsCarGameManager() const override { return true; }
     SceneObject* LocalVehicle() const override { return driver ? &driver->sceneObject() : nullptr; }
     TrafficWaypoint* GetPlayerVehicleWaypoint() override { return driver ? driver->Current() : nullptr; }
+    // The tour's point carries no beacons: traffic never has to clear the road for it.
+    bool NeedFreeRoad(const Vector3&) override { return false; }
+
+    void OnSceneLoaded(Scene& scene) override {
+        if (TrafficLevel.empty() || !SameName(scene.name(), TrafficLevel)) return;
+        TrafficSystem* traffic = TrafficSystem::Instance();
+        if (!traffic) return;
+        traffic->SetClearRoadCallback([](const QVObject& position) {
+            GameManager* gm = GameManager::Instance();
+            const Vector3* p = position.Get<Vector3>();
+            return gm && p && gm->NeedFreeRoad(*p);
+        });
+        if (!traffic->AutoStart) traffic->Resume();
+    }
+
+    // After the world origin moved by `shift`: the point moves with the cells and the road is
+    // cleared (the cars stood in the old coordinates).
+    void OriginShifted(const Vector3& shift) {
+        if (TourDriver* d = driver.get()) d->transform().SetPosition(d->transform().position() + shift);
+        if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->Clear();
+    }
+
+private:
+    static bool SameName(std::string a, std::string b) {
+        auto lower = [](std::string& s) {
+            std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        };
+        lower(a);
+        lower(b);
+        return a == b;
+    }
 };

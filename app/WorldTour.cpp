@@ -17,10 +17,12 @@
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
 #include "content/maps/CityWorld.h"
+#include "content/traffic/TrafficScene.h"
 #include "content/maps/CityLayout.h"
 #include "content/maps/CityMapBuilder.h"
 #include "core/GameDataProperties.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
@@ -31,6 +33,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "world/TrafficSystem.h"
 #include "world/VXAsset.h"
 #include "world/VXCell.h"
 #include "platform/json/JsonReader.h"
@@ -119,6 +122,16 @@ int WorldTour::Run(const Options& options) {
     gm->driver = driver;
     auto* player = car->AddComponent<VXPlayer>();
     m->InitializePlayer(player);
+    if (options.traffic) {
+        // As the in-game controller does with traffic on: the traffic scene joins the world.
+        TrafficScene::Register();
+        gm->TrafficLevel = std::string(TrafficScene::kName);
+        if (!SceneLoader::LoadAdditive(gm->TrafficLevel)) {
+            std::fprintf(stderr, "world-tour: cannot load the traffic scene %s\n", gm->TrafficLevel.c_str());
+            Engine::Reset();
+            return 1;
+        }
+    }
 
     Camera* camera = nullptr;
     if (!options.screenshot.empty()) {
@@ -130,7 +143,8 @@ int WorldTour::Run(const Options& options) {
         view->tag = "MainCamera";
         camera = view->AddComponent<Camera>();
         camera->orthographic = true;
-        camera->orthographicSize = 1.5f * VXCell::kSize;
+        // Close enough to tell the cars apart when there is traffic.
+        camera->orthographicSize = (options.traffic ? 0.45f : 1.5f) * VXCell::kSize;
         camera->nearClipPlane = 1;
         camera->farClipPlane = 1000;
         camera->clearFlags = CameraClearFlags::SolidColor;
@@ -181,7 +195,7 @@ int WorldTour::Run(const Options& options) {
             int gx = 0, gy = 0;
             GridAt(p, m->WorldX(), m->WorldY(), gx, gy);
             const Vector3 shift = m->SetWorldOrigin(gx, gy);
-            car->transform().SetPosition(p + shift);
+            gm->OriginShifted(shift);
             ++shifts;
             if (shiftLines.size() < 12)
                 shiftLines.push_back("frame " + std::to_string(frame) + ": to " + std::to_string(gx) + "_" +
@@ -191,8 +205,12 @@ int WorldTour::Run(const Options& options) {
 
         if (frame % progressEvery == 0 || frame == planned) {
             const VXCell* cell = player->Cell();
-            std::printf("world-tour: frame %d: in %s, %zu live, %d made live, %d released, %d origin shifts\n", frame,
-                        cell ? cell->GetKey().c_str() : "(no cell)", live.size(), madeLive, released, shifts);
+            std::string traffic;
+            if (const TrafficSystem* t = TrafficSystem::Instance())
+                traffic = ", " + std::to_string(t->Running().size()) + " cars running";
+            std::printf("world-tour: frame %d: in %s, %zu live, %d made live, %d released, %d origin shifts%s\n",
+                        frame, cell ? cell->GetKey().c_str() : "(no cell)", live.size(), madeLive, released, shifts,
+                        traffic.c_str());
         }
     }
     const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
@@ -231,6 +249,19 @@ int WorldTour::Run(const Options& options) {
         if (n) ++propPools;
     }
     std::printf("world-tour: idle props %zu in %zu pools\n", idleProps, propPools);
+    if (const TrafficSystem* t = TrafficSystem::Instance()) {
+        const TrafficSystem::Figures& f = t->Stats();
+        std::printf(
+            "world-tour: traffic: %zu cars in the pool, up to %d on the road; placed %d, removed %d, running at the "
+            "end %zu\n",
+            t->Vehicles.size(), t->VehicleLimit, f.placed, f.removed, t->Running().size());
+        std::printf(
+            "world-tour: traffic: %d spawn ticks, %d searched the road ahead, %d found no spawn point, %d cars "
+            "found no ground\n",
+            f.ticks, f.searches, f.noSpawn, f.groundMisses);
+    } else if (options.traffic) {
+        std::fprintf(stderr, "world-tour: the traffic scene did not come up\n");
+    }
 
     int status = signal ? StopSignal::ExitStatus(signal) : 0;
     if (camera && signal) {

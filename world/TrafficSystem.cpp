@@ -47,7 +47,10 @@ void TrafficSystem::Awake() {
 }
 
 void TrafficSystem::Start() {
-    if (AutoStart) _spawnTimer = Timer::Once(kFirstTickDelay, [this] { SpawnTick(); }, this);
+    if (!AutoStart) return;
+    // A Resume before the first frame armed a tick already: one chain of ticks, not two.
+    _spawnTimer.Cancel();
+    _spawnTimer = Timer::Once(kFirstTickDelay, [this] { SpawnTick(); }, this);
 }
 
 void TrafficSystem::OnDestroy() {

@@ -184,12 +184,12 @@ private:
         SceneObject* o = SceneObject::Create(name, _lanes);
         o->layer = VXLayers::Waypoint;
         if (tag) o->tag = tag;
-        o->transform().SetLocalPosition(pos);
+        o->transform().SetLocalPosition({pos.x, CellTemplateBuilder::kWaypointHeight, pos.z});
         o->transform().SetLocalRotation(Quaternion::LookRotation(Flat(dir)));
         auto* trigger = o->AddComponent<BoxCollider>();
         trigger->SetTrigger(true);
         trigger->SetSize({CellTemplateBuilder::kLaneWidth, 3.0f, 1.5f});
-        trigger->SetCenter({0, 1.5f, 0});
+        trigger->SetCenter({0, 1.5f - CellTemplateBuilder::kWaypointHeight, 0});  // from the ground up
         auto* wp = o->AddComponent<TrafficWaypoint>();
         wp->SpeedLimit = speed;
         return wp;

@@ -27,6 +27,9 @@ public:
     static constexpr float kHalf = 54.0f;
     static constexpr float kEdgeInset = 1.0f;
     static constexpr float kRoadHeight = 0.02f;
+    // Waypoints sit this far above the ground, so what is set down at one (a traffic car) finds
+    // the ground below it.
+    static constexpr float kWaypointHeight = 0.5f;
 
     // Speed limits, km/h.
     static constexpr float kRoadSpeed = 50;

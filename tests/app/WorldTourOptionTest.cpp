@@ -30,3 +30,14 @@ TEST(WorldTourOption, TakesAPositiveFrameCount) {
     Options missing;
     EXPECT_FALSE(ParseArgs({"--world-tour"}, missing, error));
 }
+
+TEST(WorldTourOption, TrafficIsAFlag) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(o.traffic) << "no traffic unless asked for";
+    ASSERT_TRUE(ParseArgs({"--world-tour", "600", "--traffic"}, o, error)) << error;
+    EXPECT_TRUE(o.traffic);
+    Options b;
+    EXPECT_FALSE(ParseArgs({"--traffic=1"}, b, error));
+    EXPECT_EQ(error, "--traffic takes no value");
+}

@@ -347,6 +347,18 @@ TEST_F(TrafficTest, TheFirstTickComesTwoSecondsAfterTheFirstFrameWhateverTheInte
     }
 }
 
+TEST_F(TrafficTest, AResumeBeforeTheFirstFrameLeavesOneChainOfTicks) {
+    ProbeTraffic* ts = MakeSystem({}, [](ProbeTraffic& t) {
+        t.AutoStart = true;
+        t.TickInterval = 1;
+    });
+    ts->Resume();  // the scene's controller resumes as soon as the scene has loaded
+    Engine::Frame(0.01f);
+    const float first = Time::time;
+    RunUntil(first + 2 + 4.5f);
+    EXPECT_EQ(ts->Stats().ticks, 5) << "at 2 s, then every second";
+}
+
 TEST_F(TrafficTest, WithoutAutoStartNothingHappensUntilResume) {
     Road road = MakeRoad("w", 12, Vector3::zero, {0, 0, 10});
     MakeTruck(road.lane[0]->transform().position(), road.lane[0]);
