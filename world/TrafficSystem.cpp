@@ -43,7 +43,15 @@ void TrafficSystem::Awake() {
         if (!o) continue;
         o->SetActive(false);
         _available.emplace_back(o);
+        _drivers[o] = {o, o->GetComponent<TrafficLogic>(), o->GetComponent<SimpleTraffic>()};
     }
+}
+
+TrafficSystem::Drivers TrafficSystem::DriversOf(SceneObject* car) const {
+    auto it = _drivers.find(car);
+    if (it != _drivers.end() && it->second.car.get() == car)
+        return {it->second.logic.get(), it->second.simple.get()};
+    return {car->GetComponent<TrafficLogic>(), car->GetComponent<SimpleTraffic>()};
 }
 
 void TrafficSystem::Start() {
@@ -117,7 +125,7 @@ bool TrafficSystem::Place(SceneObject* car, TrafficWaypoint* tw) {
     Transform& tf = car->transform();
     const Transform& spot = tw->Transf();
     tf.SetPositionAndRotation(spot.position(), spot.rotation());
-    auto* logic = car->GetComponent<TrafficLogic>();
+    TrafficLogic* logic = DriversOf(car).logic;
     if (!logic) {
         Activate(car);
         return true;
@@ -145,8 +153,9 @@ void TrafficSystem::Activate(SceneObject* car) {
         body->SetVelocity(car->transform().forward() * (body->velocity().magnitude() * 0.5f));
         body->SetAngularVelocity(Vector3::zero);
     }
-    auto* simple = car->GetComponent<SimpleTraffic>();
-    auto* logic = car->GetComponent<TrafficLogic>();
+    const Drivers d = DriversOf(car);
+    SimpleTraffic* simple = d.simple;
+    TrafficLogic* logic = d.logic;
     if (simple) simple->Resume();
     if (logic) logic->Resume();
 
@@ -261,22 +270,20 @@ void TrafficSystem::FixedUpdate() {
 void TrafficSystem::MarkCasts() {
     const Vector3 p = VXPlayer::Instance()->Transf().position();
     constexpr float range = kCastRange * kCastRange;
+    // Each car's place and driver once, then the pairs over plain numbers.
+    _stepCars.clear();
     for (const Ref<SceneObject>& r : _running)
-        if (SceneObject* car = r.get())
-            if (auto* logic = car->GetComponent<TrafficLogic>())
-                logic->SetDoRaycast(SqrDistance(car->transform().position(), p) < range);
-    for (const Ref<SceneObject>& r : _running) {
-        SceneObject* car = r.get();
-        auto* logic = car ? car->GetComponent<TrafficLogic>() : nullptr;
+        if (SceneObject* car = r.get()) _stepCars.push_back({car->transform().position(), DriversOf(car).logic});
+    for (StepCar& c : _stepCars)
+        if (c.logic) c.logic->SetDoRaycast(SqrDistance(c.position, p) < range);
+    for (std::size_t i = 0; i < _stepCars.size(); ++i) {
+        TrafficLogic* logic = _stepCars[i].logic;
         if (!logic || logic->DoRaycast()) continue;
-        const Vector3 at = car->transform().position();
-        for (const Ref<SceneObject>& o : _running) {
-            const SceneObject* other = o.get();
-            if (other && other != car && SqrDistance(other->transform().position(), at) < range) {
+        for (std::size_t k = 0; k < _stepCars.size(); ++k)
+            if (k != i && SqrDistance(_stepCars[k].position, _stepCars[i].position) < range) {
                 logic->SetDoRaycast(true);
                 break;
             }
-        }
     }
 }
 
@@ -303,8 +310,9 @@ void TrafficSystem::RemoveRunning(SceneObject* go) {
         _available.emplace_back(go);
         ++_figures.removed;
     }
-    if (auto* simple = go->GetComponent<SimpleTraffic>()) simple->Reset();
-    if (auto* logic = go->GetComponent<TrafficLogic>()) logic->Reset();
+    const Drivers d = DriversOf(go);
+    if (d.simple) d.simple->Reset();
+    if (d.logic) d.logic->Reset();
     go->SetActive(false);
 }
 
@@ -319,9 +327,8 @@ void TrafficSystem::ReleaseCell(const Transform* transf) {
     for (const Ref<SceneObject>& r : _running) {
         SceneObject* car = r.get();
         if (!car) continue;
-        const auto* logic = car->GetComponent<TrafficLogic>();
-        const auto* simple = car->GetComponent<SimpleTraffic>();
-        if ((logic && logic->IsDepending(transf)) || (simple && simple->IsDepending(transf)))
+        const Drivers d = DriversOf(car);
+        if ((d.logic && d.logic->IsDepending(transf)) || (d.simple && d.simple->IsDepending(transf)))
             _tempList.emplace_back(car);
     }
     for (const Ref<SceneObject>& car : _tempList) RemoveRunning(car.get());
@@ -334,10 +341,11 @@ void TrafficSystem::Suspend() {
     for (const Ref<SceneObject>& r : _running) {
         SceneObject* car = r.get();
         if (!car) continue;
-        if (auto* logic = car->GetComponent<TrafficLogic>())
-            logic->Suspend();
-        else if (auto* simple = car->GetComponent<SimpleTraffic>())
-            simple->Suspend();
+        const Drivers d = DriversOf(car);
+        if (d.logic)
+            d.logic->Suspend();
+        else if (d.simple)
+            d.simple->Suspend();
     }
 }
 
@@ -347,15 +355,16 @@ void TrafficSystem::Resume() {
     for (const Ref<SceneObject>& r : _running) {
         SceneObject* car = r.get();
         if (!car) continue;
-        if (auto* logic = car->GetComponent<TrafficLogic>())
-            logic->Resume();
-        else if (auto* simple = car->GetComponent<SimpleTraffic>())
-            simple->Resume();
+        const Drivers d = DriversOf(car);
+        if (d.logic)
+            d.logic->Resume();
+        else if (d.simple)
+            d.simple->Resume();
     }
 }
 
 void TrafficSystem::SetClearRoadCallback(const QVTools::IsCallbackArg& clearRoad) {
     for (const Ref<SceneObject>& r : Vehicles)
         if (SceneObject* car = r.get())
-            if (auto* logic = car->GetComponent<TrafficLogic>()) logic->SetClearRoadCallback(clearRoad);
+            if (TrafficLogic* logic = DriversOf(car).logic) logic->SetClearRoadCallback(clearRoad);
 }

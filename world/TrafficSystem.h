@@ -1,15 +1,19 @@
 #pragma once
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/QVTools.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Timer.h"
+#include "platform/math/Vector3.h"
 
 class Material;
 class SceneObject;
+class SimpleTraffic;
 class Transform;
+class TrafficLogic;
 class TrafficWaypoint;
 
 // The traffic scene's singleton: a fixed pool of traffic cars put on the road graph around the
@@ -123,4 +127,22 @@ private:
     float _nextRemove = 0;
     QVTools::IsCallbackArg _customSafeCheck;
     Figures _figures;
+    // The drivers of each pooled car, found once (the pool never changes).
+    struct Drivers {
+        TrafficLogic* logic;
+        SimpleTraffic* simple;
+    };
+    struct PoolEntry {
+        Ref<SceneObject> car;
+        Ref<TrafficLogic> logic;
+        Ref<SimpleTraffic> simple;
+    };
+    Drivers DriversOf(SceneObject* car) const;
+    std::unordered_map<const SceneObject*, PoolEntry> _drivers;
+    // Scratch of the cast marking: the running cars' places and physics drivers this step.
+    struct StepCar {
+        Vector3 position;
+        TrafficLogic* logic;
+    };
+    std::vector<StepCar> _stepCars;
 };
