@@ -181,6 +181,14 @@ TEST_F(MainTest, FatalStartUpProblemsExitOneWithOneClearLine) {
         EXPECT_EQ(Lines(r.err).back(), c.line) << r.err;
         EXPECT_EQ(r.out, "");
     }
+    // A folder that exists but takes no new file (no one may make files in /proc, root included).
+    {
+        const Result r = RunGame({"--data", "/proc/self/fdinfo", "--content", HYDRANT_SOURCE_CONTENT, "--frames", "1"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("hydrant: cannot write in the storage folder /proc/self/fdinfo: ", 0), 0u) << r.err;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
     // A pipe, a device or a folder in place of the settings: refused at once, never waited on.
     for (SpecialFile kind : AllSpecialFiles()) {
         SCOPED_TRACE(Describe(kind));
