@@ -1,85 +1,114 @@
-// The JSON-shaped dictionary on a map-sized document: our SAX-built reader and our writer against
-// nlohmann-json's own document parse of the same text.
+// The JSON reader and writer on the game's own content (the city map, its harbour sub-level, the
+// catalogue and the settings), each beside the document parsers of RapidJSON, simdjson and
+// nlohmann-json on the same text. Every case runs repeatedly and reports its median and its worst
+// repetition. Without the content the program stops with an error: generated data would measure
+// something else.
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <simdjson.h>
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
 
+#ifndef HYDRANT_SOURCE_CONTENT
+#define HYDRANT_SOURCE_CONTENT "content"
+#endif
+
 namespace {
-// A city map in the shape the game stores: "Cells" keyed "x_y", each with numbers of every kind,
-// texts, lanes and a list of small asset records. About 2 MB of compact text.
-JsonDict MakeMap() {
-    std::mt19937 random(20240611u);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    std::uniform_int_distribution<int> assetCount(2, 6);
-    const char* kinds[] = {"residential", "commercial", "industrial", "park", "road"};
-    const char* assets[] = {"tree_03", "hydrant", "bench_long", "lamp_post", "car_parked_02", "bin"};
+constexpr int kRepetitions = 15;
 
-    constexpr int side = 64;
-    JsonDict cells;
-    for (int x = 0; x < side; ++x) {
-        for (int y = 0; y < side; ++y) {
-            JsonList lanes;
-            for (int i = 0; i < 4; ++i) lanes.Add(unit(random) < 0.5f ? 0 : 1);
-            JsonList props;
-            for (int i = assetCount(random); i > 0; --i) {
-                props.Add(JsonDict{{"Id", assets[random() % 6]},
-                                   {"Pos", JsonList{unit(random) * 40.0f, 0.0f, unit(random) * 40.0f}},
-                                   {"Rot", static_cast<int>(random() % 4) * 90},
-                                   {"Scale", 0.8f + unit(random) * 0.4f}});
-            }
-            std::string name = "Block ";
-            name.append(std::to_string(x)).append("-").append(std::to_string(y));
-            std::string key = std::to_string(x);
-            key.append("_").append(std::to_string(y));
-            cells.Set(std::move(key), JsonDict{{"X", x},
-                                               {"Y", y},
-                                               {"Height", unit(random) * 60.0f},
-                                               {"Density", static_cast<double>(unit(random)) / 3.0},
-                                               {"Seed", static_cast<std::int64_t>(random()) * 1000003},
-                                               {"Kind", kinds[random() % 5]},
-                                               {"Name", name},
-                                               {"Burning", unit(random) < 0.05f},
-                                               {"Lanes", lanes},
-                                               {"Assets", props}});
+struct Input {
+    const char* name;
+    const char* path;  // under the content folder
+    std::string text;
+};
+
+std::vector<Input>& Inputs() {
+    static std::vector<Input> inputs{{"city", "maps/VXCity.json", {}},
+                                     {"harbour", "maps/VXCityHarbour.json", {}},
+                                     {"catalogue", "gamedata/Catalogue.json", {}},
+                                     {"settings", "settings.json", {}}};
+    return inputs;
+}
+
+std::filesystem::path Content() {
+    const char* env = std::getenv("HYDRANT_CONTENT");
+    return env && *env ? std::filesystem::path(env) : std::filesystem::path(HYDRANT_SOURCE_CONTENT);
+}
+
+bool ReadInputs() {
+    for (Input& input : Inputs()) {
+        const std::filesystem::path path = Content() / input.path;
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in || text.str().empty() || !JsonReader::Parse(text.str())) {
+            std::fprintf(stderr, "bench_json: cannot read %s as JSON (set HYDRANT_CONTENT to the content folder)\n",
+                         path.string().c_str());
+            return false;
         }
+        input.text = text.str();
     }
-    return JsonDict{{"Version", 3}, {"City", "Hydrant Bay"}, {"Cells", cells}};
+    return true;
 }
 
-const std::string& MapText() {
-    static const std::string text = JsonWriter::Write(MakeMap());
-    return text;
+double Worst(const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); }
+
+void Bytes(benchmark::State& state, const std::string& text) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_JsonReaderParse(benchmark::State& state) {
-    const std::string& text = MapText();
+void Ours(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         std::optional<JsonValue> value = JsonReader::Parse(text);
         benchmark::DoNotOptimize(value);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+    Bytes(state, text);
 }
-BENCHMARK(BM_JsonReaderParse)->Unit(benchmark::kMillisecond);
 
-void BM_NlohmannDomParse(benchmark::State& state) {
-    const std::string& text = MapText();
+void RapidJsonDom(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse(text.data(), text.size());
+        if (document.HasParseError()) state.SkipWithError("RapidJSON refuses the text");
+        benchmark::DoNotOptimize(document);
+    }
+    Bytes(state, text);
+}
+
+// simdjson wants padding after the text; the copy is made once, as a caller that keeps its
+// buffers padded would.
+void SimdjsonDom(benchmark::State& state, const std::string& text) {
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) state.SkipWithError("simdjson refuses the text");
+        benchmark::DoNotOptimize(root);
+    }
+    Bytes(state, text);
+}
+
+void NlohmannDom(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         nlohmann::json value = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(value);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    Bytes(state, text);
 }
-BENCHMARK(BM_NlohmannDomParse)->Unit(benchmark::kMillisecond);
 
-void BM_JsonWriterWrite(benchmark::State& state) {
-    const std::string& text = MapText();
+void OurWriter(benchmark::State& state, const std::string& text) {
     const JsonValue value = *JsonReader::Parse(text);
     std::size_t size = 0;
     for (auto _ : state) {
@@ -89,10 +118,9 @@ void BM_JsonWriterWrite(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_JsonWriterWrite)->Unit(benchmark::kMillisecond);
 
-void BM_NlohmannDump(benchmark::State& state) {
-    const nlohmann::json value = nlohmann::json::parse(MapText());
+void NlohmannDump(benchmark::State& state, const std::string& text) {
+    const nlohmann::json value = nlohmann::json::parse(text);
     std::size_t size = 0;
     for (auto _ : state) {
         std::string out = value.dump();
@@ -101,18 +129,50 @@ void BM_NlohmannDump(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_NlohmannDump)->Unit(benchmark::kMillisecond);
 
-// Every cell looked up by its key, as the world manager does when streaming.
-void BM_CellLookup(benchmark::State& state) {
-    const JsonDict cells = JsonReader::ParseDict(MapText())->Get("Cells").AsDict();
+// Every cell of the city map looked up by its key, as the world manager does when streaming.
+void CellLookup(benchmark::State& state, const std::string& text) {
+    const JsonDict cells = JsonReader::ParseDict(text)->Get("Cells").AsDict();
+    if (cells.empty()) {
+        state.SkipWithError("the city map has no \"Cells\"");
+        return;
+    }
     const std::vector<std::string> keys = cells.Keys();
     for (auto _ : state) {
-        std::int64_t sum = 0;
-        for (const std::string& key : keys) sum += cells.Find(key)->AsDict().Find("X")->AsLong();
-        benchmark::DoNotOptimize(sum);
+        std::size_t found = 0;
+        for (const std::string& key : keys) found += cells.Find(key) != nullptr;
+        benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * keys.size()));
 }
-BENCHMARK(BM_CellLookup)->Unit(benchmark::kMicrosecond);
+
+void Register(const std::string& name, void (*run)(benchmark::State&, const std::string&), const std::string& text,
+              benchmark::TimeUnit unit) {
+    benchmark::RegisterBenchmark(name.c_str(), run, text)
+        ->Unit(unit)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("worst", Worst);
+}
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (!ReadInputs()) return 1;
+    for (const Input& input : Inputs()) {
+        const std::string at = std::string("/") + input.name;
+        Register("Parse_JsonReader" + at, Ours, input.text, benchmark::kMicrosecond);
+        Register("Parse_RapidJsonDom" + at, RapidJsonDom, input.text, benchmark::kMicrosecond);
+        Register("Parse_SimdjsonDom" + at, SimdjsonDom, input.text, benchmark::kMicrosecond);
+        Register("Parse_NlohmannDom" + at, NlohmannDom, input.text, benchmark::kMicrosecond);
+    }
+    const std::string& city = Inputs().front().text;
+    Register("Write_JsonWriter/city", OurWriter, city, benchmark::kMicrosecond);
+    Register("Write_NlohmannDump/city", NlohmannDump, city, benchmark::kMicrosecond);
+    Register("CellLookup/city", CellLookup, city, benchmark::kMicrosecond);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -111,6 +111,7 @@ private:
     friend class JsonValue;
     friend struct JsonListData;
     friend class JsonWriter;
+    friend class JsonReader;
 
     explicit JsonDict(std::shared_ptr<JsonDictData> data) noexcept : _data(std::move(data)) {}
 

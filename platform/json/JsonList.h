@@ -60,6 +60,7 @@ private:
     friend class JsonValue;
     friend struct JsonListData;
     friend class JsonWriter;
+    friend class JsonReader;
 
     explicit JsonList(std::shared_ptr<JsonListData> data) noexcept : _data(std::move(data)) {}
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -159,5 +160,106 @@ TEST(JsonReader, DeepNestingDoesNotOverflow) {
         EXPECT_FALSE(JsonReader::Parse(text, &error));
         EXPECT_NE(error.find("unexpected end of input"), std::string::npos) << error;
     }
+}
+// The text near the damage may be a secret (the settings' offset and save letters, a save's
+// fields): the reason names the place only.
+TEST(JsonReader, ErrorsNameThePlaceNeverTheText) {
+    const std::string cases[] = {
+        R"({"offset": "7D3A91C4E" "password": "KF"})",
+        R"({"offset": 7D3A91C4E, "password": "KF"})",
+        R"({"offset": "7D3A91C4E", "password": KF})",
+        R"({"offset": "7D3A91C4E", "password": "K)" "\x01" R"(F"})",
+        R"({"offset": "7D3A91C4E", "password": "KF\q"})",
+        R"({"offset": "\u7D3A91C4E\uD8KF", "password": "KF"})",
+        R"({"offset": "7D3A91C4E", "password": "KF")",
+        R"({"offset": "7D3A91C4E", "password": "KF"} KF 7D3A91C4E)",
+        R"({"offset": "7D3A91C4E" "password": "KF"})",
+        "{\"offset\": \"7D3A91C4E\", \"password\": \"\xff" "KF\"}",
+        R"({"offset": 7e3A91C4E, "KF": 1e999})",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        LogCapture cap;
+        std::string error;
+        EXPECT_FALSE(JsonReader::Parse(text, &error, true));
+        EXPECT_EQ(error.rfind("parse error at byte ", 0), 0u) << error;
+        ASSERT_EQ(cap.Lines().size(), 1u);
+        for (const std::string& line : {error, cap.Lines()[0].text}) {
+            EXPECT_EQ(line.find("7D3A"), std::string::npos) << line;
+            EXPECT_EQ(line.find("KF"), std::string::npos) << line;
+            EXPECT_EQ(line.find("A91C"), std::string::npos) << line;
+        }
+    }
+}
+
+TEST(JsonReader, NumbersAtTheEdgesOfTheDoubleRange) {
+    const struct {
+        const char* text;
+        double value;
+    } good[] = {
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"0.0000000000000000000000000000000000000000000000000000000000001e-300", 0.0},
+        {"4.9e-324", 4.9e-324},
+        {"2.2250738585072011e-308", 2.2250738585072011e-308},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"0.1e309", 1e308},
+        {"0.1", 0.1},
+        {"9007199254740993.0", 9007199254740992.0},  // halfway: to the even neighbour
+        {"1.00000000000000011102230246251565404236316680908203125", 1.0},
+        {"-0.0", -0.0},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.text);
+        std::optional<JsonValue> v = JsonReader::Parse(c.text);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->Kind(), JsonKind::Double);
+        EXPECT_EQ(v->AsDouble(), c.value);
+        EXPECT_EQ(std::signbit(v->AsDouble()), std::signbit(c.value));
+    }
+    const char* tooBig[] = {"1e400", "-1e400", "1.7976931348623159e308", "758450e308", "[1, 9e308]", "1e99999999999"};
+    for (const char* text : tooBig) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_FALSE(JsonReader::Parse(text, &error));
+        EXPECT_NE(error.find(": number out of range"), std::string::npos) << error;
+    }
+    std::optional<JsonValue> v = JsonReader::Parse("9007199254740993");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->Kind(), JsonKind::Long);
+    EXPECT_EQ(v->AsLong(), 9007199254740993);
+}
+
+// A NUL byte ends nothing: the text after it is part of what is read, and control bytes are
+// refused wherever they stand, also deep inside a long string.
+TEST(JsonReader, ControlBytesLoneSurrogatesAndByteOrderMark) {
+    using namespace std::string_literals;
+    const std::string bad[] = {
+        "{}\0"s,
+        "{} \0 x"s,
+        "[1\0]"s,
+        "\"a\0b\""s,
+        "7\0"s "1"s,
+        "\"" + std::string(40, 'a') + "\x1a\"",
+        "\"" + std::string(40, 'a') + "\x1f\"",
+        "[\"" + std::string(17, 'b') + "\x01" + std::string(30, 'c') + "\"]",
+        R"("\udc00")",
+        R"(["\udfff x"])",
+        R"({"\udc00": 1})",
+        "\xEF\xBB",
+    };
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        std::string error;
+        EXPECT_FALSE(JsonReader::Parse(text, &error));
+        EXPECT_NE(error.find("at byte "), std::string::npos) << error;
+    }
+    std::optional<JsonDict> d = JsonReader::ParseDict("\xEF\xBB\xBF{\"a\": \"" + std::string(40, 'x') + "\\u0000\"}");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Get("a").AsString(), std::string(40, 'x') + "\0"s);
+
+    std::string error;
+    EXPECT_FALSE(JsonReader::Parse("[1,\n 2,\n x]", &error));
+    EXPECT_EQ(error.rfind("parse error at byte 10, line 3, column 2: ", 0), 0u) << error;
 }
 }  // namespace
