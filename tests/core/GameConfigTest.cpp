@@ -4,9 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "core/Globals.h"
 #include "platform/engine/Log.h"
@@ -36,7 +40,7 @@ const char* const achievementClasses[] = {
     "Achievement_WallOfWater",    "Achievement_WaterDroplets", "Achievement_MoreWater",
 };
 
-TEST_F(GameConfigTest, TheShippedFileIsCompleteAndWellFormed) {
+TEST_F(GameConfigTest, TheContentFileIsCompleteAndWellFormed) {
     const char* content = std::getenv("HYDRANT_CONTENT");
     if (!content) GTEST_SKIP() << "HYDRANT_CONTENT is not set";
     LogCapture cap;
@@ -47,7 +51,7 @@ TEST_F(GameConfigTest, TheShippedFileIsCompleteAndWellFormed) {
     EXPECT_TRUE(IsUpper(c.savePassword, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     EXPECT_EQ(c.apiOffset.size(), 9u);
     EXPECT_TRUE(IsUpper(c.apiOffset, "0123456789ABCDEF"));
-    // The shipped secrets are not the placeholders that stand in without the file.
+    // The content's secrets are not the placeholders that stand in without the file.
     EXPECT_NE(c.savePassword, GameConfig().savePassword);
     EXPECT_NE(c.apiOffset, GameConfig().apiOffset);
     EXPECT_EQ(c.siblingApps.size(), 4u);
@@ -142,6 +146,79 @@ TEST_F(GameConfigTest, ValuesFromTheFileReplaceTheDefaults) {
     EXPECT_EQ(c.AchievementId("Achievement_Hydrant"), "Achievement_Hydrant");
     EXPECT_TRUE(cap.Contains("skipped an entry of \"siblingApps\""));
     EXPECT_TRUE(cap.Contains("the id of Achievement_Hydrant is not a text"));
+}
+
+// A settings file in the content's shape, damaged in the ways a bad copy or a careless edit
+// damages it, near the two secrets: no log line holds the offset or the save letters, whatever
+// the reader or the settings make of it.
+TEST_F(GameConfigTest, ADamagedFileNeverLogsItsSecrets) {
+    const std::string offset = "5B2E80F1A", letters = "QJ";
+    const std::string good = R"({
+  "service": {
+    "apiUrl": "https://api.hydrant-game.example/v1/",
+    "offset": ")" + offset + R"(",
+    "privacyUrl": "https://hydrant-game.example/privacy.html"
+  },
+  "save": {
+    "password": ")" + letters + R"(",
+    "base64qon": ["/", "_"]
+  },
+  "siblingApps": ["game.hydrant.towtruck"],
+  "achievements": {"Achievement_FirstFire": "hydrant_ach_first_fire"}
+}
+)";
+    auto damaged = [&](std::string_view find, std::string_view replace) {
+        std::string text = good;
+        const std::size_t at = text.find(find);
+        EXPECT_NE(at, std::string::npos) << find;
+        if (at != std::string::npos) text.replace(at, find.size(), replace);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {"cut after the offset", good.substr(0, good.find(offset) + offset.size()), false},
+        {"cut inside the letters", good.substr(0, good.find(letters) + 1), false},
+        {"a quote lost after the offset", damaged(offset + "\",", offset + ","), false},
+        {"a quote lost before the letters", damaged("\"" + letters, letters), false},
+        {"a comma lost after the offset", damaged(offset + "\",", offset + "\""), false},
+        {"the offset unquoted", damaged("\"" + offset + "\"", offset), false},
+        {"a control byte in the letters", damaged(letters, letters.substr(0, 1) + "\x01" + letters.substr(1)), false},
+        {"a bad byte after the offset", damaged(offset, offset + "\xff"), false},
+        {"a bad escape in the letters", damaged(letters, letters + "\\x"), false},
+        {"a NUL byte after the letters", damaged(letters + "\"", letters + std::string(1, '\0') + "\""), false},
+        {"text after the end", good + letters + " " + offset, false},
+        {"the offset a digit short", damaged(offset, offset.substr(1)), true},
+        {"the offset in lower case", damaged(offset, "5b2e80f1a"), true},
+        {"a letter too many", damaged(letters, letters + "X"), true},
+        {"the letters in lower case", damaged(letters, "qj"), true},
+        {"the letters as a list", damaged("\"" + letters + "\"", "[\"" + letters + "\"]"), true},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("hydrant-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(folder / GameConfig::fileName, std::ios::binary | std::ios::trunc);
+            out << c.text;
+        }
+        LogCapture cap;
+        EXPECT_EQ(GameConfig::Load(folder), c.parses);
+        EXPECT_GE(cap.ErrorCount(), 1u);  // each case loses a secret or the whole file
+        for (const auto& line : cap.Lines()) {
+            std::string text = line.text;  // the path may hold any letters: leave it out
+            for (std::size_t at; (at = text.find(folder.string())) != std::string::npos;)
+                text.erase(at, folder.string().size());
+            EXPECT_EQ(text.find(offset), std::string::npos) << line.text;
+            EXPECT_EQ(text.find(offset.substr(0, 4)), std::string::npos) << line.text;
+            EXPECT_EQ(text.find(letters), std::string::npos) << line.text;
+            EXPECT_EQ(text.find("qj"), std::string::npos) << line.text;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
