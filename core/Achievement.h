@@ -12,7 +12,7 @@ class AchievementManager;
 // true on the main key, or of a 32-bit integer or float that rounds to more than 0, reaches it.
 // Values of the save's kinds (64-bit integers, doubles) are ignored by this rule.
 //
-// Made by AchievementManager::Register from the rules table (AchievementRules); construction
+// Made by AchievementManager::Register from the rules table (GameAchievements); construction
 // reads the manager's unlocked ids, so an achievement unlocked before starts as reached.
 class Achievement {
 public:

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "core/AchievementRules.h"
+#include "core/GameAchievements.h"
 #include "core/ServiceState.h"
 #include "platform/engine/Log.h"
 #include "platform/math/Mathf.h"
@@ -81,7 +81,7 @@ void AchievementManager::OnAchievementsLoaded(const std::vector<GamesServicesAch
 void AchievementManager::Register() {
     _as.clear();
     _all.clear();
-    AchievementRules::RegisterAchievements(*this);
+    GameAchievements::RegisterAchievements(*this);
 }
 
 void AchievementManager::Add(std::shared_ptr<Achievement> a) {

@@ -7,7 +7,7 @@
 #include "core/AchievementFirefighter.h"
 #include "core/AchievementIncremental.h"
 #include "core/AchievementManager.h"
-#include "core/AchievementRules.h"
+#include "core/GameAchievements.h"
 #include "core/GameConfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -86,7 +86,7 @@ TEST_F(AchievementTest, RegistersTheTwentySevenInTableOrder) {
     M().Initialize(false);
     ASSERT_TRUE(M().IsInitialized());
     ASSERT_EQ(M().Achievements().size(), 27u);
-    const auto& table = AchievementRules::Table();
+    const auto& table = GameAchievements::Table();
     for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(M().Achievements()[i]->Name(), table[i].name);
     EXPECT_EQ(Names(M().Listeners("fires")),
               (std::vector<std::string>{"Achievement_5Fires", "Achievement_25Fires", "Achievement_100Fires",

@@ -8,7 +8,7 @@ class AchievementManager;
 // they join the listener lists, and so the order of unlocks from one report). Most differ only
 // in key and bound; the two special ones have classes of their own. Each name is mapped to
 // its games-services id by the settings file (GameConfig::AchievementId).
-class AchievementRules {
+class GameAchievements {
 public:
     enum class Kind { OneShot, Threshold, Incremental, AllEmergencies, Firefighter };
     struct Rule {

@@ -1,4 +1,4 @@
-#include "core/AchievementRules.h"
+#include "core/GameAchievements.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +10,7 @@
 #include "core/AchievementThreshold.h"
 #include "core/GameConfig.h"
 
-const std::vector<AchievementRules::Rule>& AchievementRules::Table() {
+const std::vector<GameAchievements::Rule>& GameAchievements::Table() {
     using K = Kind;
     static const std::vector<Rule> table{
         {"Achievement_5Fires", K::Incremental, "fires", 5},
@@ -44,7 +44,7 @@ const std::vector<AchievementRules::Rule>& AchievementRules::Table() {
     return table;
 }
 
-void AchievementRules::RegisterAchievements(AchievementManager& manager) {
+void GameAchievements::RegisterAchievements(AchievementManager& manager) {
     const GameConfig& config = GameConfig::Current();
     for (const Rule& rule : Table()) {
         std::string name(rule.name);
