@@ -3,18 +3,12 @@
 #include <utility>
 
 #include "platform/services/LocalAndroidInterop.h"
-
-namespace {
-std::shared_ptr<AndroidInterop>& Installed() {
-    static std::shared_ptr<AndroidInterop> interop;
-    return interop;
-}
-}  // namespace
+#include "platform/services/ServiceSlot.h"
 
 std::shared_ptr<AndroidInterop> AndroidInterop::Current() {
-    auto& interop = Installed();
-    if (!interop) interop = std::make_shared<LocalAndroidInterop>();
-    return interop;
+    return ServiceSlot<AndroidInterop>::Current<LocalAndroidInterop>();
 }
 
-void AndroidInterop::Install(std::shared_ptr<AndroidInterop> interop) { Installed() = std::move(interop); }
+void AndroidInterop::Install(std::shared_ptr<AndroidInterop> interop) {
+    ServiceSlot<AndroidInterop>::Install(std::move(interop));
+}

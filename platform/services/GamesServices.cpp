@@ -3,13 +3,7 @@
 #include <utility>
 
 #include "platform/services/GamesServicesLocal.h"
-
-namespace {
-std::shared_ptr<GamesServices>& Installed() {
-    static std::shared_ptr<GamesServices> services;
-    return services;
-}
-}  // namespace
+#include "platform/services/ServiceSlot.h"
 
 const char* GamesServices::StatusName(Status status) {
     switch (status) {
@@ -24,9 +18,9 @@ const char* GamesServices::StatusName(Status status) {
 }
 
 std::shared_ptr<GamesServices> GamesServices::Current() {
-    auto& services = Installed();
-    if (!services) services = std::make_shared<GamesServicesLocal>();
-    return services;
+    return ServiceSlot<GamesServices>::Current<GamesServicesLocal>();
 }
 
-void GamesServices::Install(std::shared_ptr<GamesServices> services) { Installed() = std::move(services); }
+void GamesServices::Install(std::shared_ptr<GamesServices> services) {
+    ServiceSlot<GamesServices>::Install(std::move(services));
+}

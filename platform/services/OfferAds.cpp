@@ -4,13 +4,7 @@
 #include <utility>
 
 #include "platform/services/LocalOfferAds.h"
-
-namespace {
-std::shared_ptr<OfferAds>& Installed() {
-    static std::shared_ptr<OfferAds> ads;
-    return ads;
-}
-}  // namespace
+#include "platform/services/ServiceSlot.h"
 
 void OfferAds::AddListener(Listener* listener) {
     if (listener && !IsListening(listener)) _listeners.push_back(listener);
@@ -24,10 +18,6 @@ bool OfferAds::IsListening(const Listener* listener) const {
     return std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end();
 }
 
-std::shared_ptr<OfferAds> OfferAds::Current() {
-    auto& ads = Installed();
-    if (!ads) ads = std::make_shared<LocalOfferAds>();
-    return ads;
-}
+std::shared_ptr<OfferAds> OfferAds::Current() { return ServiceSlot<OfferAds>::Current<LocalOfferAds>(); }
 
-void OfferAds::Install(std::shared_ptr<OfferAds> ads) { Installed() = std::move(ads); }
+void OfferAds::Install(std::shared_ptr<OfferAds> ads) { ServiceSlot<OfferAds>::Install(std::move(ads)); }

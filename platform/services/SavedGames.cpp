@@ -3,13 +3,7 @@
 #include <utility>
 
 #include "platform/services/SavedGamesLocal.h"
-
-namespace {
-std::shared_ptr<SavedGames>& Installed() {
-    static std::shared_ptr<SavedGames> savedGames;
-    return savedGames;
-}
-}  // namespace
+#include "platform/services/ServiceSlot.h"
 
 const char* SavedGames::StatusName(Status status) {
     switch (status) {
@@ -27,10 +21,8 @@ const char* SavedGames::StatusName(Status status) {
     return "internal error";
 }
 
-std::shared_ptr<SavedGames> SavedGames::Current() {
-    auto& savedGames = Installed();
-    if (!savedGames) savedGames = std::make_shared<SavedGamesLocal>();
-    return savedGames;
-}
+std::shared_ptr<SavedGames> SavedGames::Current() { return ServiceSlot<SavedGames>::Current<SavedGamesLocal>(); }
 
-void SavedGames::Install(std::shared_ptr<SavedGames> savedGames) { Installed() = std::move(savedGames); }
+void SavedGames::Install(std::shared_ptr<SavedGames> savedGames) {
+    ServiceSlot<SavedGames>::Install(std::move(savedGames));
+}

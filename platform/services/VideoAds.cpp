@@ -3,14 +3,8 @@
 #include <utility>
 
 #include "platform/services/LocalVideoAds.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/services/ServiceSettings.h"
-
-namespace {
-std::shared_ptr<VideoAds>& Installed() {
-    static std::shared_ptr<VideoAds> ads;
-    return ads;
-}
-}  // namespace
 
 const char* VideoAds::ResultName(Result result) {
     switch (result) {
@@ -34,10 +28,6 @@ bool VideoAds::ParseResult(std::string_view text, Result& out) {
     return false;
 }
 
-std::shared_ptr<VideoAds> VideoAds::Current() {
-    auto& ads = Installed();
-    if (!ads) ads = std::make_shared<LocalVideoAds>();
-    return ads;
-}
+std::shared_ptr<VideoAds> VideoAds::Current() { return ServiceSlot<VideoAds>::Current<LocalVideoAds>(); }
 
-void VideoAds::Install(std::shared_ptr<VideoAds> ads) { Installed() = std::move(ads); }
+void VideoAds::Install(std::shared_ptr<VideoAds> ads) { ServiceSlot<VideoAds>::Install(std::move(ads)); }
