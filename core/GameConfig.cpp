@@ -132,7 +132,7 @@ public:
             if (const std::string* s = id.GetString(); s && !s->empty())
                 out.emplace_back(name, *s);
             else
-                Log::Warning("GameConfig: " + _source + ": the id of " + name + " is not a text; skipped");
+                Log::Warning("GameConfig: " + _source + ": the id of " + Log::Quote(name) + " is not a text; skipped");
         }
     }
 

@@ -26,7 +26,7 @@ struct PrefsState {
     std::mutex mutex;
     Values values;
     bool loaded = false;
-    bool blocked = false;  // the file could be neither read nor moved aside: never written over
+    bool blocked = false;          // the file could be neither read nor moved aside: never written over
     std::uint64_t generation = 0;  // AppStorage folder the values came from
 };
 
@@ -138,10 +138,15 @@ std::optional<Values> Parse(const std::string& text, std::string& why) {
             return std::nullopt;
         }
         Values values;
+        std::size_t number = 0;
         for (const auto& [key, entry] : doc.items()) {
+            ++number;
             auto value = Decode(entry);
             if (!value) {
-                why = "bad entry for key \"" + key + "\"";
+                // Named by its place in key order, not by its text: a damaged file's keys and values
+                // may be anything, parts of the save included.
+                why = "entry " + std::to_string(number) + " of " + std::to_string(doc.size()) +
+                      " (in key order) is not a stored value";
                 return std::nullopt;
             }
             values.emplace(key, std::move(*value));

@@ -145,7 +145,7 @@ TEST_F(GameConfigTest, ValuesFromTheFileReplaceTheDefaults) {
     EXPECT_EQ(c.AchievementId("Achievement_FirstFire"), "first");
     EXPECT_EQ(c.AchievementId("Achievement_Hydrant"), "Achievement_Hydrant");
     EXPECT_TRUE(cap.Contains("skipped an entry of \"siblingApps\""));
-    EXPECT_TRUE(cap.Contains("the id of Achievement_Hydrant is not a text"));
+    EXPECT_TRUE(cap.Contains("the id of \"Achievement_Hydrant\" is not a text"));
 }
 
 // A settings file in the content's shape, damaged in the ways a bad copy or a careless edit

@@ -306,6 +306,23 @@ TEST_F(PrefsTest, CorruptFileIsLoggedKeptAndReadAsEmpty) {
     EXPECT_TRUE(AppStorage::ReadFile("prefs.json.bad") == last);
 }
 
+// A damaged file's text never reaches the log: its keys and values may hold anything.
+TEST_F(PrefsTest, ACorruptFileIsLoggedWithoutItsText) {
+    const char* cases[] = {
+        R"({"Q7X9PLAYERSAVE": {"t": "s", "v": 5}})",
+        R"({"Q7X9PLAYERSAVE": {"t": "s", "v": "Q7X9PLAYERSAVE})",
+        R"({"a": {"t": "s", "v": "Q7X9PLAYERSAVE"} "b": 1})",
+    };
+    for (const char* content : cases) {
+        SCOPED_TRACE(content);
+        PutRaw("prefs.json", content);
+        LogCapture cap;
+        Prefs::Reload();
+        EXPECT_TRUE(cap.ContainsError("Prefs: "));
+        for (const auto& line : cap.Lines()) EXPECT_EQ(line.text.find("Q7X9"), std::string::npos) << line.text;
+    }
+}
+
 // A folder, a pipe or a device in place of the file: read at once as unreadable (never waited
 // on), an error, and moved aside whole before the next Save writes a file in its place.
 TEST_F(PrefsTest, AnUnreadableFileIsAnErrorAndIsMovedAsideBeforeTheNextSave) {
