@@ -8,8 +8,8 @@
 // The provider over the second advertising SDK: its rewarded video (placement
 // "DefaultRewardedVideo"), the banner at the top of the screen with a doubling back-off after
 // failed loads, and the offer-wall credit poll. It listens to the SDK's rewarded-video and
-// banner events only (from construction until it is destroyed), so the wall never becomes
-// available and the credits stay 0, as in the shipped game.
+// banner events only (from construction until it is destroyed): the wall's own events go
+// unheard, so the wall never becomes available and the credits stay 0.
 class OfferNetworkAd : public AdOffers, private OfferAds::Listener {
 public:
     // Over the process's SDK (OfferAds::Current()).

@@ -12,11 +12,11 @@ class JsonValue;
 class JsonDictEntry;
 struct JsonDictData;
 
-// A handle to a shared dictionary from text keys to values that keeps insertion order (a managed
-// runtime's Dictionary<string, object> as the game uses it): copies of the handle see the same
-// dictionary. A default-constructed JsonDict is a new empty dictionary; JsonDict::Null() is the
-// "no dictionary" handle that JsonValue::AsDict() gives for other kinds. A null handle reads as
-// empty, and changing it logs an error and does nothing.
+// A handle to a shared dictionary from text keys to values that keeps insertion order (save
+// documents, requests and answers, map records): copies of the handle see the same dictionary.
+// A default-constructed JsonDict is a new empty dictionary; JsonDict::Null() is the "no dictionary"
+// handle that JsonValue::AsDict() gives for other kinds. A null handle reads as empty, and
+// changing it logs an error and does nothing.
 //
 // Small dictionaries are searched in order; past a few entries a hash index is kept, so lookups
 // stay fast on the city map's thousands of cells. Removed entries leave a hole that iteration skips

@@ -8,10 +8,10 @@
 class JsonValue;
 struct JsonListData;
 
-// A handle to a shared, ordered list of values (a managed runtime's List<object>): copies of the
-// handle see the same list. A default-constructed JsonList is a new empty list; JsonList::Null() is
-// the "no list" handle that JsonValue::AsList() gives for other kinds. A null handle reads as
-// empty, and changing it logs an error and does nothing.
+// A handle to a shared, ordered list of values: copies of the handle see the same list. A
+// default-constructed JsonList is a new empty list; JsonList::Null() is the "no list" handle that
+// JsonValue::AsList() gives for other kinds. A null handle reads as empty, and changing it logs an
+// error and does nothing.
 //
 // Iterators are plain pointers into the list's storage: adding or removing elements invalidates
 // them like a std::vector's; walk by index to change the list as you go.

@@ -30,7 +30,7 @@
 #include "tests/TempFolder.h"
 
 // A fresh process for the gateway: empty engine, new player state and achievement manager,
-// request counter at 0, shipped settings, and a catalogue read from a temporary content folder.
+// request counter at 0, the content's settings, and a catalogue read from a temporary content folder.
 //
 // The catalogue ("_GameData_"):
 //   vehicles 0 (price 0), 1 (300), 2 (1000) and 4 (50): ids 0 to 4 fit the id map, and id 3

@@ -24,7 +24,7 @@ public:
     void OnBannerLoaded() override { bannerLoads.push_back(Time::time); }
 };
 
-// Each test runs on an empty engine with the shipped settings and fresh SDK emulations.
+// Each test runs on an empty engine with the content's settings and fresh SDK emulations.
 class AdsTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;

@@ -29,7 +29,7 @@ bool IsId(const std::string& s) {
     return true;
 }
 
-TEST_F(LocalPlayerTest, AFreshPlayerHasTheShippedDefaults) {
+TEST_F(LocalPlayerTest, AFreshPlayerHasTheStartingValues) {
     const LocalPlayer& p = LocalPlayer::Instance();
     EXPECT_EQ(p.SoundFxVolume, 0.4f);
     EXPECT_EQ(p.MusicVolume, 0.4f);
