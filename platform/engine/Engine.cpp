@@ -140,22 +140,26 @@ void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) {
 
 void EngineCore::DestroyObjectNow(SceneObject* object) {
     if (!object->IsAlive()) return;
+    // OnDisable and OnDestroy may destroy anything at once, this tree included.
+    WalkGuard guard;
     std::vector<SceneObject*> subtree;
     CollectSubtree(object, subtree);
     // First everything is disabled, then everything is destroyed, parents before children.
     for (SceneObject* o : subtree) {
+        if (!o->IsAlive()) continue;
         o->_destroyPending = true;
         for (std::size_t i = 0; i < o->_components.size(); ++i) DeliverDisable(o->_components[i].get());
         o->_activeInHierarchy = false;
     }
     for (SceneObject* o : subtree) {
-        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+        for (std::size_t i = 0; o->IsAlive() && i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
             if (!c->IsAlive()) continue;
             StopRoutinesOf(c);
             if (c->_awoken) Call(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
+    if (!object->IsAlive()) return;  // destroyed again from its own OnDisable or OnDestroy
     object->_transform->DetachFromParent();
     RemoveRoot(object);
     FreeSubtree(object);
@@ -169,19 +173,51 @@ void EngineCore::FreeSubtree(SceneObject* object) {
         StopRoutinesOf(c.get());
         RemoveLive(c.get());
     }
-    delete object;
+    State& s = S();
+    if (s.walkDepth == 0) {
+        delete object;
+        return;
+    }
+    for (auto& c : object->_components) {
+        c->_enabled = false;
+        c->MarkDead();
+    }
+    object->_activeInHierarchy = false;
+    object->MarkDead();
+    s.deadObjects.push_back(object);
 }
 
 void EngineCore::DestroyComponentNow(Component* c) {
     if (!c->IsAlive()) return;
+    WalkGuard guard;
     SceneObject* o = c->_object;
     DeliverDisable(c);
     StopRoutinesOf(c);
     if (c->_awoken) Call(c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (!c->IsAlive()) return;  // its object went meanwhile
     RemoveLive(c);
     auto& list = o->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    c->_enabled = false;
+    c->MarkDead();
+    S().deadComponents.push_back(std::move(*it));
+    list.erase(it);
+}
+
+EngineCore::WalkGuard::~WalkGuard() {
+    if (--S().walkDepth == 0) FreeTheDead();
+}
+
+void EngineCore::FreeTheDead() {
+    State& s = S();
+    // Freeing runs no moments, so nothing new dies meanwhile.
+    auto objects = std::move(s.deadObjects);
+    s.deadObjects.clear();
+    auto components = std::move(s.deadComponents);
+    s.deadComponents.clear();
+    components.clear();
+    for (SceneObject* o : objects) delete o;
 }
 
 void EngineCore::ProcessPendingDestroys() {
@@ -251,11 +287,13 @@ void EngineCore::EndConstruction() {
 }
 
 void EngineCore::WakeTree(SceneObject* object) {
-    if (!object->_activeInHierarchy) return;
+    // Awake and OnEnable may destroy anything at once, this tree included.
+    WalkGuard guard;
+    if (!object->IsAlive() || !object->_activeInHierarchy) return;
     for (std::size_t i = 0; i < object->_components.size(); ++i) {
         Component* c = object->_components[i].get();
         if (!c->_destroyPending) WakeComponent(c);
-        if (!object->_activeInHierarchy) return;
+        if (!object->IsAlive() || !object->_activeInHierarchy) return;
     }
     const std::vector<Transform*> children = object->_transform->children();
     for (Transform* child : children) WakeTree(&child->sceneObject());
@@ -291,6 +329,9 @@ void EngineCore::StartPending() {
 
 void Engine::Frame(float deltaTime) {
     auto& s = EngineCore::S();
+    // Everything destroyed at once during the frame is freed at its end, so no walk of the
+    // frame (lists, trees, systems) ever meets freed memory.
+    EngineCore::WalkGuard guard;
     const float dt = std::clamp(deltaTime, 0.0f, Time::maximumDeltaTime);
     const float scaled = dt * std::max(0.0f, Time::timeScale);
     s.gameTime += scaled;

@@ -65,6 +65,11 @@ public:
         std::vector<Component*> pendingComponentDestroys;
         int constructionDepth = 0;
         std::vector<SceneObject*> constructing;
+        // Walks under way (a frame, a destruction, a wake) and what was destroyed at once
+        // during them: dead already, freed when the outermost walk ends.
+        int walkDepth = 0;
+        std::vector<SceneObject*> deadObjects;  // children before their parents
+        std::vector<std::unique_ptr<Component>> deadComponents;
 
         // Scenes.
         std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes
@@ -114,6 +119,18 @@ public:
     static void DestroyObjectNow(SceneObject* object);
     static void DestroyComponentNow(Component* component);
     static void FreeSubtree(SceneObject* object);
+    // While one lives, the engine walks its lists or a tree and game code may destroy anything
+    // at once (DestroyImmediate): what is destroyed is dead at once (its Refs read none, it has
+    // left every list, it gets no more moments) but its memory stays until the outermost walk
+    // ends, so the walk can step over it.
+    class WalkGuard {
+    public:
+        WalkGuard() { ++S().walkDepth; }
+        ~WalkGuard();
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+    };
+    static void FreeTheDead();
     static void ProcessPendingDestroys();
     static void Compact();
     static void BeginConstruction();

@@ -22,6 +22,7 @@ public:
     const std::shared_ptr<const ObjectLife>& Life() const { return _lifeView; }
 
 protected:
+    friend class EngineCore;  // marks objects destroyed in the middle of a walk dead at once
     void MarkDead() { _life->alive = false; }
 
 private:
