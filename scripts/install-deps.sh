@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  nlohmann-json3-dev rapidjson-dev libsimdjson-dev libssl-dev libturbojpeg0-dev libpng-dev libbullet-dev librecast-dev unifont
+  nlohmann-json3-dev rapidjson-dev libsimdjson-dev libssl-dev libturbojpeg0-dev libpng-dev libbullet-dev librecast-dev libsdl2-dev unifont
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
