@@ -25,6 +25,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowLoop.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {
@@ -143,7 +145,8 @@ int EffectsYard::Run(const Options& options) {
     walker->b = {40, 0, 8};
 
     Camera* camera = nullptr;
-    if (!options.screenshot.empty()) {
+    const bool windowed = Window::IsOpen();
+    if (!options.screenshot.empty() || windowed) {
         SceneObject* sun = SceneObject::Create("Sun");
         sun->transform().SetEulerAngles({50, 150, 0});
         sun->AddComponent<Light>()->type = LightType::Directional;
@@ -165,10 +168,14 @@ int EffectsYard::Run(const Options& options) {
     const auto start = Clock::now();
     int frames = 0;
     int walkedFrames = 0;
-    for (int frame = 1; frame <= options.effectsYard && !StopSignal::Received(); ++frame) {
+    for (int frame = 1; frame <= options.effectsYard && !StopSignal::Received() && !Engine::QuitRequested();
+         ++frame) {
         frames = frame;
         if (frame == options.effectsYard && camera) RenderSystem::captureScreen = true;
-        Engine::Frame(dt);
+        if (windowed)
+            WindowLoop::Frame(options.fixedDt);
+        else
+            Engine::Frame(dt);
         if (agent->velocity().magnitude() > 0.1f) ++walkedFrames;
     }
     const double wallTime = std::chrono::duration<double>(Clock::now() - start).count();
@@ -179,7 +186,7 @@ int EffectsYard::Run(const Options& options) {
     std::printf("effects-yard: %d frames, %.1f s game time, %.6f s wall time\n", frames, static_cast<double>(Time::time),
                 wallTime);
     int status = 0;
-    if (camera && frames == options.effectsYard) {
+    if (!options.screenshot.empty() && frames == options.effectsYard) {
         if (RenderSystem::WriteScreenshot(options.screenshot))
             std::printf("effects-yard: screenshot %s\n", options.screenshot.string().c_str());
         else

@@ -72,6 +72,18 @@ struct Option {
 
 std::string Text(std::string_view s) { return std::string(s); }
 
+// "WxH" with both at least 1.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) ||
+        w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 const std::vector<Option>& Table() {
     static const std::vector<Option> table = {
         {"--data", "DIR", "the game's storage folder (default $XDG_DATA_HOME/hydrant or ~/.local/share/hydrant)",
@@ -113,6 +125,15 @@ const std::vector<Option>& Table() {
          [] { return Text("a whole number of frames, 1 or more"); }},
         {"--traffic", "", "with --world-tour: traffic on the streets, reported at the end (and in the screenshot)",
          [](std::string_view, Options& o) { return o.traffic = true; }, nullptr},
+        {"--window", "", "show the game in a desktop window, on the real clock (keys: see the README; F10 quits)",
+         [](std::string_view, Options& o) { return o.window = true; }, nullptr},
+        {"--size", "WxH", "the window's size in pixels (default 1280x720; with --window)",
+         [](std::string_view v, Options& o) {
+             return ParseSize(v, o.windowWidth, o.windowHeight) && (o.windowSized = true);
+         },
+         [] { return Text("a width and a height in pixels from 1 to 16384, such as 1280x720"); }},
+        {"--fullscreen", "", "the window full screen at the desktop's size (with --window)",
+         [](std::string_view, Options& o) { return o.fullscreen = true; }, nullptr},
         {"--version", "", "print the version and exit", [](std::string_view, Options& o) { return o.version = true; },
          nullptr},
         {"--help", "", "this text", [](std::string_view, Options& o) { return o.help = true; }, nullptr},
@@ -189,6 +210,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             error = std::string(option->name) + " " + Quote(value) + ": expected " + option->accepted();
             return false;
         }
+    }
+    if ((options.windowSized || options.fullscreen) && !options.window) {
+        error = std::string(options.fullscreen ? "--fullscreen" : "--size") + " needs --window";
+        return false;
     }
     return true;
 }

@@ -41,6 +41,8 @@
 #include "world/VXCellKey.h"
 #include "world/VXManager.h"
 #include "world/VXPlayer.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowLoop.h"
 
 namespace {
 
@@ -133,8 +135,10 @@ int WorldTour::Run(const Options& options) {
         }
     }
 
+    // In the window, or for the screenshot: the view from above.
+    const bool windowed = Window::IsOpen();
     Camera* camera = nullptr;
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty() || windowed) {
         SceneObject* sun = SceneObject::Create("Sun");
         sun->transform().SetEulerAngles({50, 30, 0});
         auto* light = sun->AddComponent<Light>();
@@ -173,10 +177,13 @@ int WorldTour::Run(const Options& options) {
 
     const auto runStart = Clock::now();
     int frames = 0;
-    for (int frame = 1; frame <= planned && !StopSignal::Received(); ++frame) {
+    for (int frame = 1; frame <= planned && !StopSignal::Received() && !Engine::QuitRequested(); ++frame) {
         frames = frame;
         if (frame == planned && camera) RenderSystem::captureScreen = true;
-        Engine::Frame(dt);
+        if (windowed)
+            WindowLoop::Frame(options.fixedDt);
+        else
+            Engine::Frame(dt);
 
         const std::set<std::string> now = LiveKeys(*m);
         for (const std::string& k : now)
@@ -217,8 +224,8 @@ int WorldTour::Run(const Options& options) {
 
     const int signal = StopSignal::Received();
     std::printf("world-tour: %d frames, %.1f s game time, %.6f s wall time, %.0f fps%s%s\n", frames,
-                static_cast<double>(Time::time), wall, wall > 0 ? frames / wall : 0.0,
-                signal ? "; stopped by " : "", signal ? StopSignal::Name(signal) : "");
+                static_cast<double>(Time::time), wall, wall > 0 ? frames / wall : 0.0, signal ? "; stopped by " : "",
+                signal ? StopSignal::Name(signal) : "");
     std::printf(
         "world-tour: cells made live %d, released %d, live now %zu, places visited %zu; driven %.0f m, "
         "%d frames waiting at lane ends\n",
@@ -264,9 +271,10 @@ int WorldTour::Run(const Options& options) {
     }
 
     int status = signal ? StopSignal::ExitStatus(signal) : 0;
-    if (camera && signal) {
+    const bool screenshot = !options.screenshot.empty();
+    if (screenshot && signal) {
         std::printf("world-tour: stopped before the last frame; no top-down view written\n");
-    } else if (camera) {
+    } else if (screenshot) {
         if (RenderSystem::WriteScreenshot(options.screenshot)) {
             std::printf("world-tour: top-down view written to %s\n", options.screenshot.string().c_str());
         } else {

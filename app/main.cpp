@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
 #include "app/EffectsYard.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/AppStorage.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -50,17 +52,6 @@ bool CheckContent(const std::filesystem::path& folder, std::string& why) {
         return false;
     }
     return true;
-}
-
-// What a plain run is about to do, so a run that goes on for ever says so.
-std::string Describe(const Options& options) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g s of frame time", static_cast<double>(options.seconds));
-    const std::string frames = std::to_string(options.frames) + " frames";
-    if (options.frames >= 0 && options.seconds >= 0) return frames + " or " + seconds + ", whichever ends first";
-    if (options.frames >= 0) return "for " + frames;
-    if (options.seconds >= 0) return std::string("for ") + seconds;
-    return "until Ctrl-C (stop on its own with --frames N or --seconds S)";
 }
 
 }  // namespace
@@ -100,30 +91,20 @@ int main(int argc, char** argv) {
         return Fatal("cannot start without the settings in " + (options.contentFolder / GameConfig::fileName).string());
     Random::InitState(options.seed);
     StopSignal::Install();
-    if (options.worldTour > 0) return WorldTour::Run(options);
-    if (options.effectsYard > 0) return EffectsYard::Run(options);
+    if (!GameRun::OpenWindow(options, error)) return Fatal("cannot open the window: " + error);
+    if (options.worldTour > 0 || options.effectsYard > 0) {
+        const int status = options.worldTour > 0 ? WorldTour::Run(options) : EffectsYard::Run(options);
+        Window::Close();
+        return status;
+    }
 
     // Until the start-up scene exists the game runs an empty scene.
     SceneLoader::Register("Empty", [](Scene&) {});
     SceneLoader::Load("Empty");
 
-    const auto wallStart = std::chrono::steady_clock::now();
-    const bool headless = true;
-    const float frameTime = options.fixedDt > 0 ? options.fixedDt : (headless ? 1.0f / 60.0f : 0.0f);
-    std::printf("hydrant: running the empty start-up scene %s\n", Describe(options).c_str());
-    Engine::Run(
-        [&] {
-            if (StopSignal::Received()) return false;
-            if (options.frames >= 0 && Time::frameCount >= options.frames) return false;
-            if (options.seconds >= 0 && Time::unscaledTime >= options.seconds) return false;
-            return true;
-        },
-        frameTime);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const int signal = StopSignal::Received();
-    std::printf("hydrant: %d frames, %.3f s game time, %.6f s wall time%s%s\n", Time::frameCount,
-                static_cast<double>(Time::time), wall, signal ? "; stopped by " : "",
-                signal ? StopSignal::Name(signal) : "");
+    std::printf("hydrant: running the empty start-up scene %s\n", GameRun::Describe(options).c_str());
+    const int status = GameRun::Run(options);
     Engine::Reset();
-    return signal ? StopSignal::ExitStatus(signal) : 0;
+    Window::Close();
+    return status;
 }

@@ -34,6 +34,8 @@ std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_G
 bool Window::Open(const WindowSettings& settings, std::string& error) {
     State& s = S();
     if (s.window) return true;
+    // The game handles SIGINT and SIGTERM itself (a run ends with its summary).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = SdlError("cannot start SDL's video");
         return false;

@@ -261,6 +261,34 @@ TEST_F(MainTest, ASignalEndsAnEndlessRunWithItsSummary) {
     }
 }
 
+// In a window on SDL's offscreen driver: the same run, the same summary.
+TEST_F(MainTest, AWindowedRunEndsWithTheSameSummary) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Result r = RunGame(With({"--window", "--size", "320x180", "--frames", "5", "--fixed-dt", "0.1"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0], "hydrant: running the empty start-up scene for 5 frames");
+    EXPECT_EQ(lines[1].rfind("hydrant: 5 frames, 0.500 s game time, ", 0), 0u) << lines[1];
+
+    // SDL leaves the signals to the game: Ctrl-C still ends a windowed run with its summary.
+    r = RunGame(With({"--window", "--size", "320x180"}), SIGINT, "until the window is closed",
+                std::chrono::seconds(30));
+    EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+    EXPECT_NE(r.out.find("wall time; stopped by SIGINT"), std::string::npos) << r.out;
+
+    // A window that cannot open is a fatal start-up problem.
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    r = RunGame(With({"--window", "--frames", "1"}));
+    EXPECT_EQ(r.status, 1);
+    ASSERT_FALSE(Lines(r.err).empty());
+    EXPECT_EQ(Lines(r.err).back().rfind("hydrant: cannot open the window: cannot start SDL's video: ", 0), 0u)
+        << r.err;
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST_F(MainTest, ASignalEndsTheWorldTourWithItsSummary) {
     const Result r = RunGame(With({"--world-tour", "100000000"}), SIGINT, "world-tour: spawn in ");
     EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
