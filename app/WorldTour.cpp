@@ -26,6 +26,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -160,6 +162,15 @@ int WorldTour::Run(const Options& options) {
         auto paint = Material::Create("Unlit/Color");
         paint->SetColor(Color(1, 0.1f, 0.1f));
         marker->AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
+    }
+    if (windowed) {
+        // Something to hear: the tracked point drives with a truck's engine, heard from above.
+        camera->sceneObject().AddComponent<AudioListener>();
+        auto* engine = car->AddComponent<AudioSource>();
+        engine->SetClip("EngineThrottle");
+        engine->loop = true;
+        engine->volume = 0.5f;
+        engine->Play();
     }
     auto placeCamera = [&] {
         if (camera) camera->transform().SetPosition(car->transform().position() + Vector3(0, 400, 0));

@@ -14,6 +14,7 @@
 #include "app/WorldTour.h"
 #include "core/GameConfig.h"
 #include "core/Globals.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     if (!GameConfig::Load(options.contentFolder))
         return Fatal("cannot start without the settings in " + (options.contentFolder / GameConfig::fileName).string());
     Random::InitState(options.seed);
+    // The sound clips: played through the window's sound device, or kept as state headless.
+    AudioClip::LoadFolder(options.contentFolder / "audio");
     StopSignal::Install();
     if (!GameRun::OpenWindow(options, error)) return Fatal("cannot open the window: " + error);
     if (options.worldTour > 0 || options.effectsYard > 0) {

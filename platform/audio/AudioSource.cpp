@@ -60,7 +60,7 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
     if (!shot) return;
     _oneShots.push_back({shot->name, volumeScale, volume * volumeScale, Time::frameCount});
-    _shotEnds.push_back(shot->length);
+    _sounding.push_back({shot, volume * volumeScale, 0.0f});
 }
 
 float AudioSource::effectiveVolume() const {
@@ -81,9 +81,8 @@ void AudioSource::Advance(float dt) {
             _time = 0;
         }
     }
-    for (float& remaining : _shotEnds) remaining -= step;
-    _shotEnds.erase(std::remove_if(_shotEnds.begin(), _shotEnds.end(), [](float r) { return r <= 0; }),
-                    _shotEnds.end());
+    for (SoundingShot& shot : _sounding) shot.elapsed += step;
+    std::erase_if(_sounding, [](const SoundingShot& shot) { return shot.elapsed >= shot.clip->length; });
 }
 
 void AudioSource::OnEnable() {
@@ -93,5 +92,5 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() {
     _playing = false;
     _paused = false;
-    _shotEnds.clear();
+    _sounding.clear();
 }

@@ -59,7 +59,14 @@ public:
     // Every one-shot played by this source, oldest first.
     const std::vector<OneShot>& oneShots() const { return _oneShots; }
     // One-shots still sounding.
-    int activeOneShotCount() const { return static_cast<int>(_shotEnds.size()); }
+    int activeOneShotCount() const { return static_cast<int>(_sounding.size()); }
+    struct SoundingShot {
+        std::shared_ptr<AudioClip> clip;
+        float volume;   // the source's volume times the scale, when played
+        float elapsed;  // seconds into the clip
+    };
+    // The one-shots still sounding, oldest first (what the mixer plays).
+    const std::vector<SoundingShot>& soundingShots() const { return _sounding; }
 
     // What would reach the ears: 0 when muted, silenced by the listener's pause or not
     // playing; else volume times the listener's volume.
@@ -82,5 +89,5 @@ private:
     bool _paused = false;
     float _time = 0.0f;
     std::vector<OneShot> _oneShots;
-    std::vector<float> _shotEnds;  // remaining seconds of each sounding one-shot
+    std::vector<SoundingShot> _sounding;
 };

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/audio/AudioOutput.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SettingsReset.h"
 #include "platform/engine/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/window/SdlAudioOutput.h"
 #include "platform/window/WindowInput.h"
 
 namespace {
@@ -22,11 +26,14 @@ struct State {
     // The screen size the window last set; when Screen differs, the game chose its own.
     int screenWidth = 0, screenHeight = 0;
     WindowInput input;
+    SdlAudioOutput audio;
 };
 State& S() {
     static State s;
     return s;
 }
+
+const SettingsReset kWindowSettings(Screen::fullScreen, Screen::sleepTimeout, Application::targetFrameRate);
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 }  // namespace
@@ -65,6 +72,14 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     RenderSystem::captureScreen = true;
     if (Screen::sleepTimeout == Screen::kNeverSleep) SDL_DisableScreenSaver();
     s.input.Begin();
+    // Sound is welcome but not needed: without a device the game stays silent.
+    std::string soundError;
+    if (s.audio.Open(soundError)) {
+        AudioOutput::Install(&s.audio);
+        Log::Info("Window: sound through " + s.audio.driver() + " at " + std::to_string(s.audio.sampleRate()) + " Hz");
+    } else {
+        Log::Warning("Window: no sound: " + soundError);
+    }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
     Log::Info("Window: " + std::to_string(width()) + " x " + std::to_string(height()) + " on " + VideoDriver() + " (" +
@@ -76,6 +91,8 @@ void Window::Close() {
     State& s = S();
     if (!s.window) return;
     s.input.End();
+    if (AudioOutput::Current() == &s.audio) AudioOutput::Install(nullptr);
+    s.audio.Close();
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     SDL_DestroyWindow(s.window);

@@ -20,7 +20,8 @@ struct SDL_Texture;
 class Window {
 public:
     // Opens SDL's video (and game controllers), the window, a renderer and a streaming
-    // texture. false, with error set, when any of them fails; nothing stays open then.
+    // texture. false, with error set, when any of them fails; nothing stays open then. The
+    // sound device opens too and becomes the AudioOutput (without one the run is silent).
     static bool Open(const WindowSettings& settings, std::string& error);
     static void Close();
     static bool IsOpen();

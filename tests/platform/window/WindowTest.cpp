@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -345,6 +348,21 @@ TEST_F(WindowTest, MinimisingPausesTheApplicationFocusDoesNot) {
     EXPECT_FALSE(Engine::IsApplicationPaused());
     Deliver({WindowEvent(SDL_WINDOWEVENT_RESTORED)});
     EXPECT_EQ(watcher->pauses.size(), 2u) << "restoring a window that was not minimised is nothing";
+}
+
+TEST_F(WindowTest, SoundGoesToTheDeviceWhileTheWindowIsOpen) {
+    AudioOutput* device = AudioOutput::Current();
+    ASSERT_NE(device, nullptr) << "the dummy driver is a device too";
+    EXPECT_EQ(device->sampleRate(), 48000);
+    auto* source = SceneObject::Create("speaker")->AddComponent<AudioSource>();
+    source->clip = AudioClip::Create("tone", std::vector<float>(4800, 0.25f), 48000);
+    source->loop = true;
+    source->Play();
+    device->Clear();
+    Engine::Frame(0.1f);
+    EXPECT_GT(device->queuedFrames(), 0) << "the frame's sound is queued";
+    Window::Close();
+    EXPECT_EQ(AudioOutput::Current(), nullptr) << "headless again: state only";
 }
 
 TEST_F(WindowTest, GameResolutionIsKeptAcrossResizes) {
