@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/math/VectorMotion.h"
+
 namespace {
 constexpr float kNormalizeEpsilon = 1e-5f;
 }
@@ -26,31 +28,12 @@ float Vector2::Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
 Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
-    Vector2 delta = target - current;
-    float dist = delta.magnitude();
-    if (dist <= maxDistanceDelta || dist == 0.0f) return target;
-    return current + delta / dist * maxDistanceDelta;
+    return VectorMotion::MoveTowards(current, target, maxDistanceDelta);
 }
 
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime, float maxSpeed,
                             float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float k = omega * deltaTime;
-    float decay = 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k);
-    Vector2 originalTarget = target;
-    Vector2 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    target = current - change;
-    Vector2 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector2 output = target + (change + temp) * decay;
-    // Never step past the real target.
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = zero;
-    }
-    return output;
+    return VectorMotion::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 float Vector2::Angle(Vector2 from, Vector2 to) { return std::fabs(SignedAngle(from, to)); }

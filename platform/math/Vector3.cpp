@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/math/VectorMotion.h"
+
 namespace {
 constexpr float kNormalizeEpsilon = 1e-5f;
 }
@@ -26,31 +28,12 @@ float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
-    Vector3 delta = target - current;
-    float dist = delta.magnitude();
-    if (dist <= maxDistanceDelta || dist == 0.0f) return target;
-    return current + delta / dist * maxDistanceDelta;
+    return VectorMotion::MoveTowards(current, target, maxDistanceDelta);
 }
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime, float maxSpeed,
                             float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float k = omega * deltaTime;
-    float decay = 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k);
-    Vector3 originalTarget = target;
-    Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    target = current - change;
-    Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector3 output = target + (change + temp) * decay;
-    // Never step past the real target.
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = zero;
-    }
-    return output;
+    return VectorMotion::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 float Vector3::Angle(Vector3 from, Vector3 to) {

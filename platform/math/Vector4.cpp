@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/math/VectorMotion.h"
+
 float& Vector4::operator[](int i) {
     assert(i >= 0 && i < 4);
     return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w));
@@ -18,10 +20,7 @@ Vector4 Vector4::normalized() const {
 }
 
 Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
-    Vector4 delta = target - current;
-    float dist = delta.magnitude();
-    if (dist <= maxDistanceDelta || dist == 0.0f) return target;
-    return current + delta / dist * maxDistanceDelta;
+    return VectorMotion::MoveTowards(current, target, maxDistanceDelta);
 }
 
 Vector4 Vector4::Project(Vector4 a, Vector4 b) {

@@ -5,6 +5,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
 #include "tests/platform/math/MathTestUtil.h"
 
 TEST(Vector3, NormalizedKeepsZeroAndTinyVectorsAtZero) {
@@ -59,12 +60,14 @@ TEST(Vector3, ProjectionSplitsAVector) {
     EXPECT_EQ(Vector3::Project(v, Vector3::zero), Vector3::zero);
 }
 
-TEST(Vector3, MoveTowardsAndSmoothDampNeverOvershoot) {
-    Vector3 start(0, 0, 0), target(3, -4, 12);
-    Vector3 p = start;
+namespace {
+// Both vector types share one move-towards and one smooth-damp: the same checks for each.
+template <class V>
+void ExpectApproachWithoutOvershoot(V start, V target) {
+    V p = start;
     for (int i = 0; i < 10 && p != target; ++i) {
-        Vector3 next = Vector3::MoveTowards(p, target, 5.0f);
-        EXPECT_LE(Vector3::Distance(p, next), 5.0f + 1e-4f);
+        V next = V::MoveTowards(p, target, 5.0f);
+        EXPECT_LE(V::Distance(p, next), 5.0f + 1e-4f);
         p = next;
     }
     EXPECT_EQ(p, target);  // 13 units in steps of 5 lands exactly after three steps
@@ -75,21 +78,35 @@ TEST(Vector3, MoveTowardsAndSmoothDampNeverOvershoot) {
     const Case cases[] = {{0.3f, Mathf::Infinity, 1.0f / 60}, {0.1f, Mathf::Infinity, 0.25f}, {0.5f, 4.0f, 0.02f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "smoothTime " << c.smoothTime << " dt " << c.dt);
-        Vector3 q = start, vel;
-        float lastDistance = Vector3::Distance(start, target);
+        V q = start, vel;
+        float lastDistance = V::Distance(start, target);
         for (float t = 0; t < 10.0f; t += c.dt) {
-            Vector3 next = Vector3::SmoothDamp(q, target, vel, c.smoothTime, c.maxSpeed, c.dt);
-            ASSERT_GE(Vector3::Dot(target - next, target - start), 0.0f) << "overshot at t=" << t;
-            float d = Vector3::Distance(next, target);
+            V next = V::SmoothDamp(q, target, vel, c.smoothTime, c.maxSpeed, c.dt);
+            ASSERT_GE(V::Dot(target - next, target - start), 0.0f) << "overshot at t=" << t;
+            float d = V::Distance(next, target);
             EXPECT_LE(d, lastDistance + 1e-4f);
             if (c.maxSpeed != Mathf::Infinity) {
-                EXPECT_LE(Vector3::Distance(q, next), c.maxSpeed * c.dt * 1.001f);
+                EXPECT_LE(V::Distance(q, next), c.maxSpeed * c.dt * 1.001f);
             }
             lastDistance = d;
             q = next;
         }
         EXPECT_LT(lastDistance, 0.01f);
     }
+}
+}  // namespace
+
+TEST(Vectors, MoveTowardsAndSmoothDampNeverOvershoot) {
+    {
+        SCOPED_TRACE("Vector3");
+        ExpectApproachWithoutOvershoot(Vector3(0, 0, 0), Vector3(3, -4, 12));
+    }
+    {
+        SCOPED_TRACE("Vector2");
+        ExpectApproachWithoutOvershoot(Vector2(1, 1), Vector2(6, 13));
+    }
+    EXPECT_EQ(Vector4::MoveTowards(Vector4(0, 0, 0, 0), Vector4(0, 3, 4, 12), 13.0f), Vector4(0, 3, 4, 12));
+    EXPECT_EQ(Vector4::MoveTowards(Vector4(0, 0, 0, 0), Vector4(0, 3, 4, 12), 6.5f), Vector4(0, 1.5f, 2, 6));
 }
 
 TEST(Vector3, ClampMagnitudeAndLerp) {
