@@ -4,6 +4,7 @@
 // 0.3 m springs and hold about 6 m/s while circling, so they stay on the road.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -201,7 +202,10 @@ void BM_BulletRaycastVehicle(benchmark::State& state) {
         benchmark::Counter(cars, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
 }  // namespace
 
-BENCHMARK(BM_WheelVehicle)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BulletRaycastVehicle)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+// Median and worst of the repetitions.
+BENCHMARK(BM_WheelVehicle)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("worst", Worst);
+BENCHMARK(BM_BulletRaycastVehicle)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("worst", Worst);

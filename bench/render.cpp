@@ -1,9 +1,13 @@
 // The software renderer on a city block: a 640 x 360 frame of about 20,000 triangles (boxes
 // for buildings and props, a road grid), lit by a sun, with fog, seen from street level by the
-// chase camera and from above by the minimap camera. Reports frames per second on one core.
+// chase camera and from above by the minimap camera. Reports the time of a frame on one core
+// (median and worst of the repetitions) and the triangles of the scene, those the renderers in
+// view submit and those drawn (in view, facing the camera, reaching the pixels).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -19,6 +23,8 @@
 #include "platform/render/RenderTexture.h"
 
 namespace {
+double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
 void Shape(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat, Vector3 at, Vector3 scale) {
     SceneObject* o = SceneObject::Create("shape");
     o->transform().SetPosition(at);
@@ -97,14 +103,14 @@ void RenderCityBlock(benchmark::State& state) {
         benchmark::DoNotOptimize(cam->targetTexture->image().pixels());
     }
     const auto& stats = RenderSystem::lastStats();
-    state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["scene_tris"] = triangles;
-    state.counters["drawn_tris"] = static_cast<double>(stats.triangles);
+    state.counters["submitted_tris"] = static_cast<double>(stats.triangles);
+    state.counters["drawn_tris"] = static_cast<double>(stats.drawn);
     state.counters["pixels"] = static_cast<double>(stats.pixels);
     state.SetLabel(state.range(0) ? "top-down" : "street level");
     Engine::Reset();
 }
-BENCHMARK(RenderCityBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderCityBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("worst", Worst);
 
 // Every triangle in view at once: the whole block seen from high up in perspective.
 void RenderWholeBlockInView(benchmark::State& state) {
@@ -119,11 +125,11 @@ void RenderWholeBlockInView(benchmark::State& state) {
         benchmark::DoNotOptimize(cam->targetTexture->image().pixels());
     }
     const auto& stats = RenderSystem::lastStats();
-    state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["scene_tris"] = triangles;
-    state.counters["drawn_tris"] = static_cast<double>(stats.triangles);
+    state.counters["submitted_tris"] = static_cast<double>(stats.triangles);
+    state.counters["drawn_tris"] = static_cast<double>(stats.drawn);
     state.counters["pixels"] = static_cast<double>(stats.pixels);
     Engine::Reset();
 }
-BENCHMARK(RenderWholeBlockInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderWholeBlockInView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("worst", Worst);
 }  // namespace

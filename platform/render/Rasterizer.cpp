@@ -299,25 +299,24 @@ void Rasterizer::DrawRenderer(const Renderer& renderer, const Matrix4x4& view, c
             }
             shade.lit = Clamp01(colour);
             shade.flat = Color32::FromColor(shade.lit);
-            DrawTriangle(a, b, c, shade);
+            if (DrawTriangle(a, b, c, shade)) ++_stats.drawn;
         }
     }
 }
 
-void Rasterizer::DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Shade& shade) {
+bool Rasterizer::DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Shade& shade) {
     // Which planes does it cross?
     unsigned crossing = 0;
     for (int p = 0; p < 5; ++p) {
         const bool oa = PlaneDistance(p, a.x, a.y, a.z, a.w) < 0;
         const bool ob = PlaneDistance(p, b.x, b.y, b.z, b.w) < 0;
         const bool oc = PlaneDistance(p, c.x, c.y, c.z, c.w) < 0;
-        if (oa && ob && oc) return;
+        if (oa && ob && oc) return false;
         if (oa || ob || oc) crossing |= 1u << p;
     }
     if (!crossing) {
         const ClipVertex* v[3] = {&a, &b, &c};
-        RasterizeTriangle(v, shade);
-        return;
+        return RasterizeTriangle(v, shade);
     }
     // Sutherland-Hodgman against the crossed planes; a triangle gains at most one vertex per plane.
     ClipVertex bufA[8], bufB[8];
@@ -345,13 +344,15 @@ void Rasterizer::DrawTriangle(const ClipVertex& a, const ClipVertex& b, const Cl
         std::swap(in, out);
         n = m;
     }
+    bool any = false;
     for (int i = 1; i + 1 < n; ++i) {
         const ClipVertex* v[3] = {&in[0], &in[i], &in[i + 1]};
-        RasterizeTriangle(v, shade);
+        any |= RasterizeTriangle(v, shade);
     }
+    return any;
 }
 
-void Rasterizer::RasterizeTriangle(const ClipVertex* v[3], const Shade& shade) {
+bool Rasterizer::RasterizeTriangle(const ClipVertex* v[3], const Shade& shade) {
     // To pixels (y up from the target's bottom row).
     float sx[3], sy[3], sz[3], iw[3];
     std::int64_t X[3], Y[3];
@@ -366,7 +367,7 @@ void Rasterizer::RasterizeTriangle(const ClipVertex* v[3], const Shade& shade) {
         sz[i] = _perspective ? iw[i] : (1.0f - v[i]->z * iw[i]) * 0.5f;
     }
     std::int64_t area2 = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-    if (area2 == 0) return;
+    if (area2 == 0) return false;
     int i1 = 1, i2 = 2;
     if (area2 < 0) {  // make it counter-clockwise on the y-up grid
         std::swap(i1, i2);
@@ -381,7 +382,7 @@ void Rasterizer::RasterizeTriangle(const ClipVertex* v[3], const Shade& shade) {
     t.x1 = std::min(_viewport.xMax() - 1, static_cast<int>(std::floor(maxX - 0.5f)));
     t.y0 = std::max(_viewport.y, static_cast<int>(std::ceil(minY - 0.5f)));
     t.y1 = std::min(_viewport.yMax() - 1, static_cast<int>(std::floor(maxY - 0.5f)));
-    if (t.x0 > t.x1 || t.y0 > t.y1) return;
+    if (t.x0 > t.x1 || t.y0 > t.y1) return false;
     ++_stats.rasterized;
 
     // Edge k runs from vertex idx[k] to idx[k + 1]; inside is on its left. Pixels on an edge
@@ -427,6 +428,7 @@ void Rasterizer::RasterizeTriangle(const ClipVertex* v[3], const Shade& shade) {
         else
             Fill<false, false>(t, shade);
     }
+    return true;
 }
 
 template <bool Fog, bool Textured>

@@ -38,8 +38,9 @@ public:
     struct Stats {
         std::int64_t renderers = 0;   // drawn after culling
         std::int64_t billboards = 0;  // billboards drawn
-        std::int64_t triangles = 0;   // submitted by the drawn renderers
-        std::int64_t rasterized = 0;  // reached the pixel stage
+        std::int64_t triangles = 0;   // submitted by the drawn renderers (their meshes' triangles)
+        std::int64_t drawn = 0;       // of those, in view, facing the camera and reaching the pixels
+        std::int64_t rasterized = 0;  // pieces that reached the pixel stage (clipping may split one)
         std::int64_t pixels = 0;      // written
     };
 
@@ -64,8 +65,9 @@ private:
 
     void DrawRenderer(const Renderer& renderer, const Matrix4x4& view, const Matrix4x4& projection, bool orthographic);
     void DrawBillboards(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection);
-    void DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Shade& shade);
-    void RasterizeTriangle(const ClipVertex* v[3], const Shade& shade);
+    // Both say whether anything reached the pixel stage.
+    bool DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Shade& shade);
+    bool RasterizeTriangle(const ClipVertex* v[3], const Shade& shade);
     template <bool Fog, bool Textured>
     void Fill(const TriangleSetup& t, const Shade& shade);
 

@@ -284,3 +284,28 @@ TEST_F(RasterizerTest, BillboardsBlendOverSurfacesAndHideBehindThem) {
     cam->Render();
     EXPECT_EQ(cam->targetTexture->image().GetPixel(50, 50), Color32(255, 255, 255, 255));  // the source is gone
 }
+
+// The statistics tell what the scene holds from what was drawn: seen from above, a box submits
+// its twelve triangles but draws only the two of its top (the bottom faces away, the sides are
+// edge-on); a box out of view is not submitted at all; a floor cut by the view's edge counts
+// its two triangles once, however clipping splits them.
+TEST_F(RasterizerTest, StatisticsCountTrianglesDrawnApartFromThoseSubmitted) {
+    Camera* cam = TopDownCamera();
+    MakeShape("box", Mesh::CreateBox(), Unlit(Color::red));
+    MakeShape("far box", Mesh::CreateBox(), Unlit(Color::red), {40, 0, 0});
+    cam->Render();
+    const Rasterizer::Stats& stats = RenderSystem::lastStats();
+    EXPECT_EQ(stats.renderers, 1);
+    EXPECT_EQ(stats.triangles, 12);
+    EXPECT_EQ(stats.drawn, 2);
+    EXPECT_EQ(stats.pixels, 10 * 10);
+
+    Engine::Reset();
+    cam = TopDownCamera();
+    MakeShape("floor", Mesh::CreatePlane(8, 8), Unlit(Color::green), {4, 0, 0});  // half out of view
+    cam->Render();
+    EXPECT_EQ(RenderSystem::lastStats().triangles, 2);
+    EXPECT_EQ(RenderSystem::lastStats().drawn, 2);
+    EXPECT_GE(RenderSystem::lastStats().rasterized, 2);
+    EXPECT_EQ(RenderSystem::lastStats().pixels, 50 * 80);  // x from 0 to the view's edge at 5
+}
