@@ -1,6 +1,7 @@
 #include "platform/nav/NavMeshBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -123,13 +124,16 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const SceneObject& root, cons
 }
 
 std::shared_ptr<NavMeshData> NavMeshBuilder::ForTemplate(const Template& source, const NavMeshBuildSettings& s) {
-    using Key = std::tuple<const Template*, float, float, float, float, float, float, float, int, bool, bool>;
+    // Keyed by the prototype's instance id, never reused: a template made again at the same
+    // address (or its prototype rebuilt after Engine::Reset) is built afresh.
+    using Key = std::tuple<std::int64_t, float, float, float, float, float, float, float, int, bool, bool>;
     static std::map<Key, std::shared_ptr<NavMeshData>> built;
-    const Key key{&source, s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize,
+    const SceneObject& prototype = source.Prototype();
+    const Key key{prototype.GetInstanceID(), s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize,
                   s.cellHeight, s.minRegionArea, s.layerMask, s.useColliders, s.useMeshes};
     auto it = built.find(key);
     if (it != built.end()) return it->second;
-    auto data = Build(source.Prototype(), s);
+    auto data = Build(prototype, s);
     built.emplace(key, data);
     return data;
 }

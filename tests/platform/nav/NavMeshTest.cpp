@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,18 @@ TEST_F(NavMeshTest, TemplateMeshesFollowTheirCellsThroughAWorldShift) {
     const auto data = NavMeshBuilder::ForTemplate(yard, {});
     ASSERT_TRUE(data);
     EXPECT_EQ(NavMeshBuilder::ForTemplate(yard, {}), data);  // built once, shared
+    {
+        // A template made again where another one was is another mesh.
+        std::optional<Template> slot;
+        slot.emplace("Big", [](SceneObject& root) { Box("Ground", {0, -0.5f, 0}, {20, 1, 20}, &root.transform()); });
+        const auto big = NavMeshBuilder::ForTemplate(*slot, {});
+        slot.reset();
+        slot.emplace("Small", [](SceneObject& root) { Box("Ground", {0, -0.5f, 0}, {6, 1, 6}, &root.transform()); });
+        const auto small = NavMeshBuilder::ForTemplate(*slot, {});
+        ASSERT_TRUE(big && small);
+        EXPECT_NE(small, big);
+        EXPECT_LT(small->bounds().size().x, 7.0f);
+    }
     // Two copies, the second a cell further on and turned a quarter.
     SceneObject* a = Instantiate(yard, {0, 0, 0});
     SceneObject* b = Instantiate(yard, {108, 2, 0}, Quaternion::Euler(0, 90, 0));
