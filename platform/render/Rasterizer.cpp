@@ -11,6 +11,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TileWorkers.h"
 
 namespace {
 constexpr int kSubBits = 8;  // sub-pixel precision of the edge functions
@@ -18,6 +19,11 @@ constexpr float kSub = 1 << kSubBits;
 // Triangles reaching further than this many viewport widths off centre are clipped in clip
 // space, which keeps the fixed-point edge functions far from overflow.
 constexpr float kGuardBand = 8.0f;
+// Tile threads own interleaved bands of 2^kBandShift rows; triangles wait in a queue of this
+// many before the threads fill them.
+constexpr int kBandShift = 3;
+constexpr std::size_t kQueueLength = 2048;
+constexpr int kMaxThreads = 16;
 
 Color Clamp01(Color c) {
     return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
@@ -76,8 +82,18 @@ struct Rasterizer::TriangleSetup {
     float uw, duwdx, duwdy, vw, dvwdx, dvwdy;
 };
 
+struct Rasterizer::Queued {
+    TriangleSetup setup;
+    Shade shade;
+};
+
+Rasterizer::Rasterizer() = default;
+Rasterizer::~Rasterizer() = default;
+
 void Rasterizer::Render(const Camera& camera, Image& target) {
     _stats = {};
+    _activeThreads = std::clamp(threads, 1, kMaxThreads);
+    _queue.clear();
     _target = &target;
     target.ResetClipRect();
     _viewport = RectInt::Intersect(camera.pixelRect(), target.bounds());
@@ -124,6 +140,7 @@ void Rasterizer::Render(const Camera& camera, Image& target) {
         if (!mesh || mesh->vertices().empty() || !Camera::Overlaps(planes, r->bounds())) continue;
         DrawRenderer(*r, view, projection, camera.orthographic);
     }
+    FlushQueue();
     DrawBillboards(camera, view, projection);
     _target = nullptr;
 }
@@ -417,22 +434,39 @@ bool Rasterizer::RasterizeTriangle(const ClipVertex* v[3], const Shade& shade) {
         plane(v[a]->u * iw[a], v[b]->u * iw[b], v[c]->u * iw[c], t.uw, t.duwdx, t.duwdy);
         plane(v[a]->v * iw[a], v[b]->v * iw[b], v[c]->v * iw[c], t.vw, t.dvwdx, t.dvwdy);
     }
-    if (_fog) {
-        if (textured)
-            Fill<true, true>(t, shade);
-        else
-            Fill<true, false>(t, shade);
+    if (_activeThreads > 1) {
+        _queue.push_back({t, shade});
+        if (_queue.size() >= kQueueLength) FlushQueue();
     } else {
-        if (textured)
-            Fill<false, true>(t, shade);
-        else
-            Fill<false, false>(t, shade);
+        _stats.pixels += Fill(t, shade, 0, 1);
     }
     return true;
 }
 
+std::int64_t Rasterizer::Fill(const TriangleSetup& t, const Shade& shade, int worker, int workers) {
+    if (_fog)
+        return shade.texture ? Fill<true, true>(t, shade, worker, workers)
+                             : Fill<true, false>(t, shade, worker, workers);
+    return shade.texture ? Fill<false, true>(t, shade, worker, workers)
+                         : Fill<false, false>(t, shade, worker, workers);
+}
+
+void Rasterizer::FlushQueue() {
+    if (_queue.empty()) return;
+    if (!_workers) _workers = std::make_unique<TileWorkers>();
+    const int workers = _activeThreads;
+    std::int64_t written[kMaxThreads] = {};
+    _workers->Run(workers, [&](int worker) {
+        std::int64_t n = 0;
+        for (const Queued& q : _queue) n += Fill(q.setup, q.shade, worker, workers);
+        written[worker] = n;
+    });
+    for (int w = 0; w < workers; ++w) _stats.pixels += written[w];
+    _queue.clear();
+}
+
 template <bool Fog, bool Textured>
-void Rasterizer::Fill(const TriangleSetup& t, const Shade& shade) {
+std::int64_t Rasterizer::Fill(const TriangleSetup& t, const Shade& shade, int worker, int workers) {
     Image& img = *_target;
     const int width = img.width();
     std::int64_t r0 = t.e[0], r1 = t.e[1], r2 = t.e[2];
@@ -445,9 +479,12 @@ void Rasterizer::Fill(const TriangleSetup& t, const Shade& shade) {
     const float dr = shade.flat.r - fog255.r, dg = shade.flat.g - fog255.g, db = shade.flat.b - fog255.b;
     std::int64_t written = 0;
     for (int y = t.y0; y <= t.y1; ++y) {
+        // Another thread's row: only the steps below, so this thread's rows get the very values
+        // a single thread would.
+        const bool mine = workers == 1 || ((y >> kBandShift) % workers) == worker;
         // The span of this row inside all three edges, from the edge functions alone, so long
         // thin triangles cost their pixels and not their bounding box.
-        int lo = 0, hi = last;
+        int lo = 0, hi = mine ? last : -1;
         const std::int64_t rows[3] = {r0, r1, r2};
         for (int k = 0; k < 3 && lo <= hi; ++k) {
             const std::int64_t e = rows[k], s = t.stepX[k];
@@ -521,5 +558,5 @@ void Rasterizer::Fill(const TriangleSetup& t, const Shade& shade) {
             vwRow += t.dvwdy;
         }
     }
-    _stats.pixels += written;
+    return written;
 }

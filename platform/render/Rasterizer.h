@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -12,6 +13,7 @@
 class Camera;
 class Renderer;
 class Material;
+class TileWorkers;
 
 // The software renderer: draws what a camera sees into an image. Flat-shaded triangles (one
 // colour per triangle: the material's colour, times the average vertex colour, lit by the
@@ -44,6 +46,14 @@ public:
         std::int64_t pixels = 0;      // written
     };
 
+    Rasterizer();
+    ~Rasterizer();
+
+    // Threads that fill the surfaces' pixels, each drawing its own bands of screen rows (the
+    // billboards stay on one). Every pixel sees the same triangles in the same order with the
+    // same arithmetic, so the picture is the same bit for bit on any number.
+    int threads = 1;
+
     // Clears camera's part of target as its clear flags say and draws every renderer it sees.
     // target must be the camera's target size.
     void Render(const Camera& camera, Image& target);
@@ -68,8 +78,13 @@ private:
     // Both say whether anything reached the pixel stage.
     bool DrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Shade& shade);
     bool RasterizeTriangle(const ClipVertex* v[3], const Shade& shade);
+    struct Queued;
+    // The pixels of one triangle in the rows of `worker` among `workers`; the number written.
+    std::int64_t Fill(const TriangleSetup& t, const Shade& shade, int worker, int workers);
     template <bool Fog, bool Textured>
-    void Fill(const TriangleSetup& t, const Shade& shade);
+    std::int64_t Fill(const TriangleSetup& t, const Shade& shade, int worker, int workers);
+    // Fills the queued triangles on the tile threads.
+    void FlushQueue();
 
     Image* _target = nullptr;
     RectInt _viewport;
@@ -78,6 +93,9 @@ private:
     std::vector<Vector3> _viewPos;
     std::vector<Billboard> _billboards;
     std::vector<std::pair<float, std::uint32_t>> _billboardOrder;  // view depth, index
+    std::vector<Queued> _queue;
+    std::unique_ptr<TileWorkers> _workers;
+    int _activeThreads = 1;
     Stats _stats;
     bool _fog = false;
     bool _perspective = true;

@@ -19,6 +19,7 @@
 #include "platform/render/Screen.h"
 
 namespace {
+const SettingsReset kRenderThreads(RenderSystem::renderThreads);
 const SettingsReset kRenderSettings(RenderSettings::ambientLight, RenderSettings::ambientIntensity, RenderSettings::fog,
                                     RenderSettings::fogMode, RenderSettings::fogColor, RenderSettings::fogStartDistance,
                                     RenderSettings::fogEndDistance, RenderSettings::fogDensity, RenderSettings::skybox,
@@ -73,6 +74,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
     s.rendering = true;
     Camera::_current = &camera;
+    s.rasterizer.threads = renderThreads;
     s.rasterizer.Render(camera, *target);
     // Overlay passes may add or remove passes; walk a copy.
     const auto overlays = s.overlays;

@@ -31,6 +31,9 @@ public:
 
     // Render the screen every frame (the --screenshot run turns it on).
     static inline bool captureScreen = false;
+    // Threads the rasteriser fills pixels on (the window uses up to four); the picture does
+    // not depend on it.
+    static inline int renderThreads = 1;
     // Writes the screen as a PNG file. Needs a main camera; when the screen was not rendered
     // in this frame it is rendered now.
     static bool WriteScreenshot(const std::filesystem::path& path);

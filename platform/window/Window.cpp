@@ -70,6 +70,8 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     OnResized();
     RenderSystem::EnsureRegistered();
     RenderSystem::captureScreen = true;
+    // A frame at 30 or 60 a second wants the screen drawn on a few threads.
+    RenderSystem::renderThreads = static_cast<int>(std::clamp(SDL_GetCPUCount(), 1, 4));
     if (Screen::sleepTimeout == Screen::kNeverSleep) SDL_DisableScreenSaver();
     s.input.Begin();
     // Sound is welcome but not needed: without a device the game stays silent.
@@ -203,33 +205,25 @@ bool Window::Upload(const Image& frame) {
     if (!s.renderer || frame.empty()) return false;
     if (!s.texture || s.textureWidth != frame.width() || s.textureHeight != frame.height()) {
         if (s.texture) SDL_DestroyTexture(s.texture);
-        // The common native format of renderers, so SDL converts nothing on upload.
-        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
+        // The image's own byte order (R, G, B, A): the pixels go up as they are, and the
+        // texture is drawn flipped, since the image's rows run bottom-up.
+        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width(),
                                       frame.height());
         if (!s.texture) {
             Log::Error(SdlError("Window: cannot make the screen texture"));
             s.textureWidth = s.textureHeight = 0;
             return false;
         }
+        SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);  // the screen is opaque
         s.textureWidth = frame.width();
         s.textureHeight = frame.height();
         // The frame keeps its shape: bars where the window's shape differs.
         SDL_RenderSetLogicalSize(s.renderer, frame.width(), frame.height());
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) {
+    if (SDL_UpdateTexture(s.texture, nullptr, frame.pixels(), frame.width() * 4) != 0) {
         Log::Error(SdlError("Window: cannot write the screen texture"));
         return false;
     }
-    const int w = frame.width(), h = frame.height();
-    for (int y = 0; y < h; ++y) {
-        const Color32* src = frame.Row(h - 1 - y);
-        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::size_t>(y) * pitch);
-        for (int x = 0; x < w; ++x)
-            dst[x] = 0xff000000u | (Uint32{src[x].r} << 16) | (Uint32{src[x].g} << 8) | Uint32{src[x].b};
-    }
-    SDL_UnlockTexture(s.texture);
     return true;
 }
 
@@ -238,7 +232,7 @@ bool Window::Present(const Image& frame, Image* readBack) {
     if (!Upload(frame)) return false;
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    if (SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr) != 0) {
+    if (SDL_RenderCopyEx(s.renderer, s.texture, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL) != 0) {
         Log::Error(SdlError("Window: cannot draw the screen"));
         return false;
     }

@@ -31,12 +31,12 @@ public:
     // resumes it, a resize sets the screen's size.
     static void PumpEvents();
 
-    // Shows frame stretched over the window: rows go top-down into the texture's format, the
-    // texture is drawn and the window presented. With readBack, the window's pixels as drawn
+    // Shows frame stretched over the window: the pixels go into a texture as they are, the
+    // texture is drawn upside down (the image's rows run bottom-up) and the window presented. With readBack, the window's pixels as drawn
     // (its drawable size, bottom row first, opaque) are read into it before presenting. false
     // on an SDL error.
     static bool Present(const Image& frame, Image* readBack = nullptr);
-    // Puts the frame into the texture (the conversion and upload half of Present).
+    // Puts the frame into the texture (the upload half of Present; there is nothing to convert).
     static bool Upload(const Image& frame);
 
     // The window's drawable size in pixels.
