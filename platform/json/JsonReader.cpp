@@ -22,11 +22,13 @@
 #include "platform/json/JsonListData.h"
 
 namespace {
-// Strict JSON: no comments, trailing commas, NaN or infinities; iterative, so depth costs heap,
-// not call stack. The parser works in place on a copy of the text: strings are unescaped where
-// they stand, and a NUL byte reads as the end, which Parse checks.
-constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
-                                 rapidjson::kParseStopWhenDoneFlag;
+// Strict JSON: no comments, trailing commas, NaN or infinities. The parser works in place on a
+// copy of the text: strings are unescaped where they stand, and a NUL byte reads as the end, which
+// Parse checks. It descends by recursion, which is faster; text nested deeper than
+// kRecursionLimit is read again by the iterative parser, whose depth costs heap, not call stack.
+constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag;
+constexpr unsigned kIterative = rapidjson::kParseIterativeFlag;
+constexpr int kRecursionLimit = 256;
 // Checking UTF-8 inside the parser costs a third of its time, and its fast scan of strings lets
 // the control bytes 0x1A..0x1F through. So the text is checked once up front: plain text (nearly
 // all) is parsed fast, and only text with a bad byte is parsed with the parser's own checks, which
@@ -121,15 +123,15 @@ const char* Reason(rapidjson::ParseErrorCode code) {
 // or dictionary of exactly their size, so nothing regrows while reading.
 class JsonReader::Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonReader::Builder> {
 public:
-    bool Null() { return Push(JsonValue()); }
-    bool Bool(bool value) { return Push(JsonValue(value)); }
-    bool Int(int value) { return Push(JsonValue(static_cast<std::int64_t>(value))); }
-    bool Uint(unsigned value) { return Push(JsonValue(static_cast<std::int64_t>(value))); }
-    bool Int64(std::int64_t value) { return Push(JsonValue(value)); }
+    bool Null() { return Push(nullptr); }
+    bool Bool(bool value) { return Push(value); }
+    bool Int(int value) { return Push(static_cast<std::int64_t>(value)); }
+    bool Uint(unsigned value) { return Push(static_cast<std::int64_t>(value)); }
+    bool Int64(std::int64_t value) { return Push(value); }
     bool Uint64(std::uint64_t value) {
         if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return Push(JsonValue(static_cast<std::int64_t>(value)));
-        return Push(JsonValue(static_cast<double>(value)));  // past int64, as any other big number
+            return Push(static_cast<std::int64_t>(value));
+        return Push(static_cast<double>(value));  // past int64, as any other big number
     }
     // Fractions, exponents and whole numbers past uint64. The parser's own value is not always
     // the nearest double (and is wrong for some big exponents), so the text is read again with
@@ -147,13 +149,13 @@ public:
         } else if (read.ec != std::errc()) {
             return Fail("syntax error, invalid number");
         }
-        return Push(JsonValue(value));
+        return Push(value);
     }
     bool String(const char* text, rapidjson::SizeType size, bool) {
         if (!CheckEscapes(text, size)) return false;
-        return Push(JsonValue(std::string(text, size)));
+        return Push(std::string_view(text, size));
     }
-    bool StartObject() { return true; }
+    bool StartObject() { return Open(); }
     bool Key(const char* text, rapidjson::SizeType size, bool) {
         if (!CheckEscapes(text, size)) return false;
         _keys.emplace_back(text, size);
@@ -168,30 +170,36 @@ public:
         for (rapidjson::SizeType i = 0; i < count; ++i) data->Upsert(std::move(keys[i]), std::move(values[i]));
         _keys.erase(keys, _keys.end());
         _values.erase(values, _values.end());
-        return Push(JsonValue(JsonDict(std::move(data))));
+        --_depth;
+        return Push(JsonDict(std::move(data)));
     }
-    bool StartArray() { return true; }
+    bool StartArray() { return Open(); }
     bool EndArray(rapidjson::SizeType count) {
         const auto first = _values.end() - count;
         auto data = std::make_shared<JsonListData>(
             std::vector<JsonValue>(std::make_move_iterator(first), std::make_move_iterator(_values.end())));
         _values.erase(first, _values.end());
-        return Push(JsonValue(JsonList(std::move(data))));
+        --_depth;
+        return Push(JsonList(std::move(data)));
     }
 
-    // `stream` reads a copy of the text that ends at `end` with NUL bytes.
-    Builder(const rapidjson::InsituStringStream& stream, const char* end, bool escapes, std::vector<JsonValue>& values,
-            std::vector<std::string>& keys)
-        : _stream(&stream), _end(end), _escapes(escapes), _values(values), _keys(keys) {}
+    // `stream` reads a copy of the text that ends at `end` with NUL bytes; containers nested
+    // deeper than `depthLimit` stop the parse (TooDeep).
+    Builder(const rapidjson::InsituStringStream& stream, const char* end, bool escapes, int depthLimit,
+            std::vector<JsonValue>& values, std::vector<std::string>& keys)
+        : _stream(&stream), _end(end), _escapes(escapes), _depthLimit(depthLimit), _values(values), _keys(keys) {}
 
     JsonValue TakeRoot() { return std::move(_values.back()); }
     const char* Problem() const { return _problem; }
+    bool TooDeep() const { return _depth > _depthLimit; }
 
 private:
-    bool Push(JsonValue&& value) {
-        _values.push_back(std::move(value));
+    template <class T>
+    bool Push(T&& value) {
+        _values.emplace_back(std::forward<T>(value));
         return true;
     }
+    bool Open() { return ++_depth <= _depthLimit; }
     bool Fail(const char* problem) {
         _problem = problem;
         return false;
@@ -238,6 +246,8 @@ private:
     const rapidjson::InsituStringStream* _stream;
     const char* _end;
     bool _escapes;  // the text has Unicode escapes (backslash, u)
+    int _depth = 0;
+    int _depthLimit;
     // The children of the open containers, and their keys.
     std::vector<JsonValue>& _values;
     std::vector<std::string>& _keys;
@@ -338,25 +348,42 @@ std::optional<JsonValue> JsonReader::Parse(std::string_view text, std::string* e
         std::memset(scratch.text.get() + body.size(), 0, kPadding);
         const ScratchRelease release(scratch);
 
+        const bool plain = IsPlain(body), escapes = body.find("\\u") != std::string_view::npos;
         rapidjson::InsituStringStream stream(scratch.text.get());
-        Builder builder(stream, scratch.text.get() + body.size() + kPadding, body.find("\\u") != std::string_view::npos,
-                        scratch.values, scratch.keys);
+        std::optional<Builder> builder;
         rapidjson::Reader reader;
-        const rapidjson::ParseResult result = IsPlain(body) ? reader.Parse<kParseFlags>(stream, builder)
-                                                            : reader.Parse<kParseCheckingFlags>(stream, builder);
+        rapidjson::ParseResult result;
+        for (const bool iterative : {false, true}) {
+            if (iterative) {  // too deep for recursion: again from the start
+                scratch.values.clear();
+                scratch.keys.clear();
+                std::memcpy(scratch.text.get(), body.data(), body.size());
+                stream = rapidjson::InsituStringStream(scratch.text.get());
+            }
+            builder.emplace(stream, scratch.text.get() + body.size() + kPadding, escapes,
+                            iterative ? std::numeric_limits<int>::max() : kRecursionLimit, scratch.values,
+                            scratch.keys);
+            if (iterative)
+                result = plain ? reader.Parse<kParseFlags | kIterative>(stream, *builder)
+                               : reader.Parse<kParseCheckingFlags | kIterative>(stream, *builder);
+            else
+                result = plain ? reader.Parse<kParseFlags>(stream, *builder)
+                               : reader.Parse<kParseCheckingFlags>(stream, *builder);
+            if (!builder->TooDeep()) break;
+        }
         if (result) {
             std::size_t end = start + stream.Tell();
             while (end < text.size() && IsSpace(text[end])) ++end;
             if (end == text.size()) {
                 if (error) error->clear();
-                return builder.TakeRoot();
+                return builder->TakeRoot();
             }
             Fail(PositionedError(text, end, "syntax error, more text after the end of the value"), error, logError);
             return std::nullopt;
         }
         const std::size_t offset = start + result.Offset();
-        const char* reason = builder.Problem() ? builder.Problem() : Reason(result.Code());
-        const bool range = result.Code() == rapidjson::kParseErrorNumberTooBig || builder.Problem();
+        const char* reason = builder->Problem() ? builder->Problem() : Reason(result.Code());
+        const bool range = result.Code() == rapidjson::kParseErrorNumberTooBig || builder->Problem();
         if (offset >= text.size() && !range) reason = "syntax error, unexpected end of input";
         Fail(PositionedError(text, offset, reason), error, logError);
     } catch (const std::bad_alloc&) {

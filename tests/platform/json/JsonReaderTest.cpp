@@ -262,4 +262,22 @@ TEST(JsonReader, ControlBytesLoneSurrogatesAndByteOrderMark) {
     EXPECT_FALSE(JsonReader::Parse("[1,\n 2,\n x]", &error));
     EXPECT_EQ(error.rfind("parse error at byte 10, line 3, column 2: ", 0), 0u) << error;
 }
+// Around the depth where the reader stops recursing and starts again iteratively: the same value,
+// and errors placed as before, on either side.
+TEST(JsonReader, NestingAroundTheRecursionLimitReadsTheSame) {
+    for (int depth : {255, 256, 257, 258, 600}) {
+        SCOPED_TRACE(depth);
+        std::string text = "{\"k\":[";
+        for (int i = 1; i < depth; ++i) text += i % 2 ? "{\"a\":[1]," "\"b\":" : "[2,";
+        text += "\"leaf\"";
+        for (int i = depth - 1; i >= 1; --i) text += i % 2 ? "}" : "]";
+        text += "]}";
+        std::optional<JsonValue> v = JsonReader::Parse(text);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(JsonWriter::Write(*v), text);
+        std::string error;
+        EXPECT_FALSE(JsonReader::Parse(text.substr(0, text.size() - 1) + "x", &error));
+        EXPECT_EQ(error.rfind("parse error at byte " + std::to_string(text.size()) + ", line 1, column ", 0), 0u) << error;
+    }
+}
 }  // namespace
