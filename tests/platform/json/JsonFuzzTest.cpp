@@ -10,8 +10,9 @@
 
 namespace {
 // Texts that exercise escapes, UTF-8 of every length, control characters and long plain runs.
-const char* const kPieces[] = {"a", "Z", "\"", "\\", "\n", "\x01", "\x1f", "é", "你必须", "\xF0\x9F\x9A\x92",
-                               "/", " ", "7", "\t", "abcdefghijklmnopqrstuvwxyz0123456789"};
+const char* const kPieces[] = {"a",    "Z",    "\"", "\\",     "\n",
+                               "\x01", "\x1f", "é",  "你必须", "\xF0\x9F\x9A\x92",
+                               "/",    " ",    "7",  "\t",     "abcdefghijklmnopqrstuvwxyz0123456789"};
 
 JsonValue RandomValue(std::mt19937& random, int depth) {
     const int kind = static_cast<int>(random() % (depth > 5 ? 8 : 10));
@@ -36,8 +37,7 @@ JsonValue RandomValue(std::mt19937& random, int depth) {
         case 6:
         case 7: {
             std::string text;
-            for (int i = static_cast<int>(random() % 12); i > 0; --i)
-                text += kPieces[random() % std::size(kPieces)];
+            for (int i = static_cast<int>(random() % 12); i > 0; --i) text += kPieces[random() % std::size(kPieces)];
             return JsonValue(text);
         }
         case 8: {
@@ -56,9 +56,33 @@ JsonValue RandomValue(std::mt19937& random, int depth) {
 }
 
 // Insertions that break the grammar, the numbers, the escapes or the encoding.
-const char* const kDamage[] = {"\"", "\\", "{", "}", "[", "]", ",", ":", "0", "-", "e", ".", "\\u", "\\ud800",
-                               "\\udc00", "\xff", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80", "\x1a", "1e400",
-                               "1e-400", "9e308", "123456789012345678901234567890", "\xEF\xBB\xBF", "tru", "nul"};
+const char* const kDamage[] = {"\"",
+                               "\\",
+                               "{",
+                               "}",
+                               "[",
+                               "]",
+                               ",",
+                               ":",
+                               "0",
+                               "-",
+                               "e",
+                               ".",
+                               "\\u",
+                               "\\ud800",
+                               "\\udc00",
+                               "\xff",
+                               "\xed\xa0\x80",
+                               "\xc0\xaf",
+                               "\xf4\x90\x80\x80",
+                               "\x1a",
+                               "1e400",
+                               "1e-400",
+                               "9e308",
+                               "123456789012345678901234567890",
+                               "\xEF\xBB\xBF",
+                               "tru",
+                               "nul"};
 
 void Damage(std::mt19937& random, std::string& text) {
     for (int edits = 1 + static_cast<int>(random() % 3); edits > 0 && !text.empty(); --edits) {

@@ -168,13 +168,16 @@ TEST(JsonReader, ErrorsNameThePlaceNeverTheText) {
         R"({"offset": "7D3A91C4E" "password": "KF"})",
         R"({"offset": 7D3A91C4E, "password": "KF"})",
         R"({"offset": "7D3A91C4E", "password": KF})",
-        R"({"offset": "7D3A91C4E", "password": "K)" "\x01" R"(F"})",
+        R"({"offset": "7D3A91C4E", "password": "K)"
+        "\x01"
+        R"(F"})",
         R"({"offset": "7D3A91C4E", "password": "KF\q"})",
         R"({"offset": "\u7D3A91C4E\uD8KF", "password": "KF"})",
         R"({"offset": "7D3A91C4E", "password": "KF")",
         R"({"offset": "7D3A91C4E", "password": "KF"} KF 7D3A91C4E)",
         R"({"offset": "7D3A91C4E" "password": "KF"})",
-        "{\"offset\": \"7D3A91C4E\", \"password\": \"\xff" "KF\"}",
+        "{\"offset\": \"7D3A91C4E\", \"password\": \"\xff"
+        "KF\"}",
         R"({"offset": 7e3A91C4E, "KF": 1e999})",
     };
     for (const std::string& text : cases) {
@@ -239,7 +242,8 @@ TEST(JsonReader, ControlBytesLoneSurrogatesAndByteOrderMark) {
         "{} \0 x"s,
         "[1\0]"s,
         "\"a\0b\""s,
-        "7\0"s "1"s,
+        "7\0"s
+        "1"s,
         "\"" + std::string(40, 'a') + "\x1a\"",
         "\"" + std::string(40, 'a') + "\x1f\"",
         "[\"" + std::string(17, 'b') + "\x01" + std::string(30, 'c') + "\"]",
@@ -268,7 +272,10 @@ TEST(JsonReader, NestingAroundTheRecursionLimitReadsTheSame) {
     for (int depth : {255, 256, 257, 258, 600}) {
         SCOPED_TRACE(depth);
         std::string text = "{\"k\":[";
-        for (int i = 1; i < depth; ++i) text += i % 2 ? "{\"a\":[1]," "\"b\":" : "[2,";
+        for (int i = 1; i < depth; ++i)
+            text += i % 2 ? "{\"a\":[1],"
+                            "\"b\":"
+                          : "[2,";
         text += "\"leaf\"";
         for (int i = depth - 1; i >= 1; --i) text += i % 2 ? "}" : "]";
         text += "]}";
@@ -277,7 +284,8 @@ TEST(JsonReader, NestingAroundTheRecursionLimitReadsTheSame) {
         EXPECT_EQ(JsonWriter::Write(*v), text);
         std::string error;
         EXPECT_FALSE(JsonReader::Parse(text.substr(0, text.size() - 1) + "x", &error));
-        EXPECT_EQ(error.rfind("parse error at byte " + std::to_string(text.size()) + ", line 1, column ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("parse error at byte " + std::to_string(text.size()) + ", line 1, column ", 0), 0u)
+            << error;
     }
 }
 }  // namespace
