@@ -173,7 +173,11 @@ bool AppStorage::WriteFile(std::string_view name, std::string_view bytes) {
     // The folder may have been removed under us; writing brings it back.
     std::filesystem::create_directories(folder, ec);
     std::string error;
-    if (RegularFile::WriteAtomic(folder / std::string(name), bytes, error, testFailBeforeRename)) return true;
+    bool synced = true;
+    if (RegularFile::WriteAtomic(folder / std::string(name), bytes, error, testFailBeforeRename, &synced)) {
+        if (!synced) Log::Warning("AppStorage: could not sync " + folder.string() + " after writing " + Quoted(name));
+        return true;
+    }
     Log::Error("AppStorage: cannot write " + Quoted(name) + ": " + error);
     return false;
 }

@@ -130,7 +130,7 @@ bool RegularFile::IsTemporaryName(std::string_view name) {
 }
 
 bool RegularFile::WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error,
-                              const std::function<bool()>& beforeRename) {
+                              const std::function<bool()>& beforeRename, bool* folderSynced) {
     const std::filesystem::path folder = path.parent_path();
     std::filesystem::path temp;
     int fd = -1;
@@ -157,7 +157,8 @@ bool RegularFile::WriteAtomic(const std::filesystem::path& path, std::string_vie
     if (beforeRename && !beforeRename()) return fail("failure injected before the rename");
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(ErrnoText(errno));
     // The data is in place; a failed sync only leaves its survival of a power cut uncertain.
-    SyncFolder(folder);
+    const bool synced = SyncFolder(folder);
+    if (folderSynced) *folderSynced = synced;
     return true;
 }
 

@@ -24,9 +24,9 @@ public:
     // Replaces `path` atomically: a temporary file beside it, written, synced, renamed over it,
     // then the folder synced. `beforeRename` (tests) returning false fails the write at that
     // moment, as a crash would. On failure the temporary is removed, `path` is as it was and
-    // `error` says why.
+    // `error` says why. `folderSynced`, when given, tells whether the folder sync succeeded.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error,
-                            const std::function<bool()>& beforeRename = {});
+                            const std::function<bool()>& beforeRename = {}, bool* folderSynced = nullptr);
 
     // "<name>.tmp-" and 16 random hexadecimal digits: the temporary file of a write to `name`.
     static std::string TemporaryName(std::string_view name);
