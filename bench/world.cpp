@@ -3,12 +3,16 @@
 // one frame while a tracked point drives through the city at 20 m/s with every live cell's step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +49,20 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+bool failed = false;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A benchmark that cannot run on the city fails the program, never measures something else.
+void Fail(benchmark::State& state, const char* why) {
+    failed = true;
+    state.SkipWithError(why);
+}
+
 VXManager* MakeCity() {
     Log::SetLevel(LogLevel::Warning);
     VXManager::SetMapFolder(Content() / "maps");
@@ -58,7 +76,7 @@ void BM_LoadCityMap(benchmark::State& state) {
     for (auto _ : state) {
         m->ClearWorld();
         if (!m->LoadWorld(kMap)) {
-            state.SkipWithError("the city map does not load");
+            Fail(state, "the city map does not load");
             break;
         }
         benchmark::DoNotOptimize(m->Cells().size());
@@ -85,16 +103,23 @@ void BM_NlohmannDomCityMap(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannDomCityMap)->Unit(benchmark::kMillisecond);
 
-// One frame of a drive: every live cell's distance checks, neighbour requests and releases, prop
-// culling, the tracker, and the origin following the point. The drive runs for a while first so
-// that the pools hold what the streets need.
-void BM_StreamingFrame(benchmark::State& state) {
+// Frame times of a drive through the city at 20 m/s with every live cell's step: distance
+// checks, neighbour requests and releases, prop placement and culling, the tracker, and the
+// origin following the point. The drive runs for two minutes first so that the pools hold what
+// the streets need; then every frame is timed on its own. Counters: mean, median, 99th
+// percentile and worst of all frames, the worst of the frames that made a cell live and of
+// those that moved the origin and the two after them (the physics steps move every live
+// collider and pair them again), and of all the others. Frames are timed in this
+// thread's processor time: on a shared machine the wall clock's worst frame is the scheduler's.
+// props_per_frame 0 is the reference: every prop placed in the frame its cell becomes live.
+void StreamingDrive(benchmark::State& state) {
     Engine::Reset();
     Random::InitState(1);
     GameDataProperties::SetContentFolder(Content());
     VXManager* m = MakeCity();
+    m->PropsPerFrame = static_cast<int>(state.range(0));
     if (!m->LoadWorld(kMap) || (m->InitializeSpawn(kSpawn, VXNone), !m->SpawnWaypoint())) {
-        state.SkipWithError("the city map does not load");
+        Fail(state, "the city map does not load");
         return;
     }
     auto* gm = SceneObject::Create("GameManager")->AddComponent<TourGameManager>();
@@ -114,13 +139,76 @@ void BM_StreamingFrame(benchmark::State& state) {
             car->transform().SetPosition(p + m->SetWorldOrigin(x, y));
         }
     };
-    for (int i = 0; i < 60 * 120; ++i) frame();  // two minutes of driving to fill the pools
+    for (int i = 0; i < 60 * 120; ++i) frame();
+
+    // Every frame; those that made a cell live; that moved the origin; that did not.
+    std::vector<double> us, spawnUs, shiftUs, steadyUs;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::vector<const VXCell*> live;
+    auto madeLive = [&] {
+        bool made = false;
+        std::vector<const VXCell*> now;
+        for (const Ref<VXCell>& c : m->VisibleCells()) {
+            now.push_back(c.get());
+            made = made || std::find(live.begin(), live.end(), c.get()) == live.end();
+        }
+        live = std::move(now);
+        return made;
+    };
+    madeLive();
     const float start = driver->Distance();
-    for (auto _ : state) frame();
+    int sinceShift = 99;  // the next physics step moves the shifted colliders, the one after re-pairs them
+    for (auto _ : state) {
+        const int ox = m->WorldX(), oy = m->WorldY();
+        const double t0 = ThreadSeconds();
+        frame();
+        const double s = ThreadSeconds() - t0;
+        state.SetIterationTime(s);
+        us.push_back(s * 1e6);
+        if (madeLive()) spawnUs.push_back(s * 1e6);
+        sinceShift = ox != m->WorldX() || oy != m->WorldY() ? 0 : sinceShift + 1;
+        (sinceShift <= 2 ? shiftUs : steadyUs).push_back(s * 1e6);
+    }
+    std::vector<double> sorted = us;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double v : us) sum += v;
+    const std::size_t n = sorted.size();
+    state.counters["mean_us"] = n ? sum / static_cast<double>(n) : 0;
+    state.counters["median_us"] = n ? sorted[n / 2] : 0;
+    state.counters["p99_us"] = n ? sorted[std::min(n - 1, n * 99 / 100)] : 0;
+    state.counters["worst_us"] = n ? sorted.back() : 0;
+    state.counters["spawns"] = static_cast<double>(spawnUs.size());
+    auto worst = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+    state.counters["spawn_worst_us"] = worst(spawnUs);
+    state.counters["shifts"] = static_cast<double>(shiftUs.size());
+    state.counters["shift_worst_us"] = worst(shiftUs);
+    state.counters["unshifted_worst_us"] = worst(steadyUs);
     state.counters["live"] = static_cast<double>(m->VisibleCells().size());
     state.counters["m/frame"] = (driver->Distance() - start) / static_cast<double>(state.iterations());
     Engine::Reset();
 }
-BENCHMARK(BM_StreamingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamingDrive)
+    ->ArgName("props_per_frame")
+    ->Arg(0)
+    ->Arg(4)
+    ->Iterations(60 * 600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (const char* file : {kMap, "VXCityHarbour.json"}) {
+        const std::filesystem::path path = Content() / "maps" / file;
+        if (!std::filesystem::is_regular_file(path)) {
+            std::fprintf(stderr, "bench_world: no city map file %s (set HYDRANT_CONTENT to the content folder)\n",
+                         path.string().c_str());
+            return 1;
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return failed ? 1 : 0;
+}

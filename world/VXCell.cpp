@@ -360,6 +360,8 @@ void VXCell::Update() {
     }
     if (_spwnassetTime > 0 && _spwnassetTime < now) {
         _spwnassetTime = now + kCheckInterval;
+        // The pass shows or hides every prop: none may still be waiting to be placed.
+        if (VXManager* manager = Manager(); manager && manager->HasPendingAssets(this)) manager->FinishCellAssets(this);
         CullAssets(p);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -111,6 +112,9 @@ public:
     std::string SavePath = "Assets\\VX\\Maps\\map.vx";
     bool LoadMap = false;
     int NPCCap = 5;  // pedestrians that may still be made
+    // Props a frame that streaming places for cells made live earlier (see GetCell); 0 or less:
+    // every prop in the frame its cell becomes live.
+    int PropsPerFrame = 4;
     std::vector<VXLevelMaterial> LevelMaterials;
     std::vector<std::shared_ptr<VXSubLevel>> SubLevels;
     std::vector<VXQualityData> Quality;
@@ -153,7 +157,11 @@ public:
 
     // --- Streaming, pools and the floating origin --------------------------------------
     // The live cell at (x, y), made live when needed; for a place the map lacks, lines and
-    // entry choose the template. None when no cell can be made.
+    // entry choose the template. None when no cell can be made. A new live cell gets at once
+    // the props that are always shown and those that serve its destinations; the others stay
+    // hidden until the cell's first culling pass half a second later anyway, so they are placed
+    // over the next frames (PropsPerFrame), and at the latest when that pass comes. Each prop's
+    // template is chosen at once, in record order, so the quality sequence is that of one pass.
     VXCell* GetCell(int x, int y, int altitude, int lines, VXDirection entry, VXCell* fromCell);
     void ReleaseCell(VXCell* cell);
     Vector3 SetWorldOrigin(int x, int y);
@@ -179,7 +187,11 @@ public:
     const std::unordered_map<int, std::vector<Ref<VXAsset>>>& AssetPools() const { return _assetCache; }
 
     // --- Props ----------------------------------------------------------------------------
+    // Places every prop of the record at once and binds the cell's destinations.
     void SpawnCellAssets(VXCell* cell, const VXCellData& record);
+    // Places the props still waiting for cell (for every cell when none).
+    void FinishCellAssets(const VXCell* cell = nullptr);
+    bool HasPendingAssets(const VXCell* cell) const;
     void SpawnAsset(VXCell* cell, const VXAssetData& ad);
     VXAsset* GetCellAsset(int prefabId);
     VXAsset* GetRandomCellAsset(VXAssetType type, std::uint32_t seed);
@@ -272,7 +284,8 @@ public:
 
     // --- Engine moments -------------------------------------------------------------------
     void Awake() override;
-    void Start() override;  // loads SavePath when LoadMap is set
+    void Start() override;   // loads SavePath when LoadMap is set
+    void Update() override;  // places waiting props
     void OnDestroy() override;
 
 private:
@@ -285,6 +298,17 @@ private:
     // Streaming.
     std::uint32_t CalcRandomSeed(int x, int y) const;
     std::optional<int> GetEntryCell(int lines, VXDirection entry, std::uint32_t i) const;
+
+    // Props: the template a placement of prefabId takes (the quality step); a prop of exactly
+    // that template from its pool or made new, active or not; placing a taken prop.
+    int ChoosePrefabId(int prefabId);
+    VXAsset* TakeAsset(int prefabId, bool activate);
+    void PlaceAsset(VXCell* cell, const VXAssetData& ad, VXAsset* prop);
+    void BindDestinations(VXCell* cell, const VXCellData& record);
+    // GetCell's placement: the props shown at once now, the rest into _pendingAssets.
+    void StageCellAssets(VXCell* cell, VXCellData& record);
+    void PlacePending(std::size_t at);
+    void DropPendingAssets(const VXCell* cell);
 
     // Pedestrians.
     bool SpawnCellNPCs(VXCell* cell, const VXCellData& record);
@@ -332,6 +356,15 @@ private:
     // Props.
     std::unordered_map<int, std::vector<Ref<VXAsset>>> _assetCache;
     int _vxQuality = 0;
+    // Props of live cells waiting to be placed, oldest first: the record's prop index and the
+    // template already chosen for it.
+    struct PendingAsset {
+        Ref<VXCell> cell;
+        VXCellRecordRef record;
+        std::size_t index = 0;
+        int prefabId = 0;
+    };
+    std::deque<PendingAsset> _pendingAssets;
 
     // Pedestrians.
     std::vector<Ref<VXNPCTarget>> _npcTargetCache;

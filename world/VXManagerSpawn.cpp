@@ -99,6 +99,7 @@ void VXManager::ClearWorld() {
     const std::vector<Ref<VXCell>> live = _visibleCells;
     for (const Ref<VXCell>& c : live)
         if (c) ReleaseCell(c.get());
+    _pendingAssets.clear();
     for (auto& [id, pool] : _cellCache) {
         for (const Ref<VXCell>& c : pool)
             if (c) SceneObject::Destroy(&c->sceneObject());

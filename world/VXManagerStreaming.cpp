@@ -71,7 +71,7 @@ VXCell* VXManager::GetCell(int x, int y, int, int lines, VXDirection entry, VXCe
     pool.pop_back();
     record->cell = cell;
 
-    SpawnCellAssets(cell, *record);
+    StageCellAssets(cell, *record);
     _visibleCells.emplace_back(cell);
     if (NPCCap > 0 || !_npcCache.empty()) {
         if (!SpawnCellNPCs(cell, *record)) {
@@ -94,11 +94,13 @@ void VXManager::ReleaseCell(VXCell* cell) {
     VXCellData* record = _cells.Find(key);
     if (record && record->cell.get() == cell) record->cell = nullptr;
 
+    DropPendingAssets(cell);  // props never taken stay in their pools
     for (const Ref<VXAsset>& a : cell->Assets()) {
         VXAsset* prop = a.get();
         if (!prop) continue;
-        prop->Transf().SetParent(nullptr);
+        // Asleep first: detached while still switched on, it would wake at the root.
         prop->sceneObject().SetActive(false);
+        prop->Transf().SetParent(nullptr);
         _assetCache[prop->PrefabId].emplace_back(prop);
     }
     // Cars heading into the cell go back to the traffic pool before its lanes are unlinked.

@@ -85,6 +85,7 @@ TEST_F(PropTemplatesTest, EveryPlaceOfTheCityMapStreamsInWithItsProps) {
         ASSERT_TRUE(xy.has_value()) << key;
         VXCell* cell = m->GetCell(xy->x, xy->y, 0, 0, VXNone, nullptr);
         ASSERT_NE(cell, nullptr) << key;
+        m->FinishCellAssets(cell);  // the props that would come over the next frames
         // Low-detail twins replace some placements, never drop one.
         EXPECT_EQ(cell->Assets().size(), record->assets.size()) << key;
         m->ReleaseCell(cell);

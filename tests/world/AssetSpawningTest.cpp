@@ -12,6 +12,9 @@ const Template kRock = MakeTestProp("Rock", 41, VXAssetType::Terrain);
 const Template kShed = MakeTestProp("Shed", 60, VXAssetType::Building);
 const Template kBarn = MakeTestProp("Barn", 61, VXAssetType::Building);
 const Template kMill = MakeTestProp("Mill", 62, VXAssetType::Building);
+const Template kBush = MakeTestProp("Bush", 70, VXAssetType::Tree, VXDrawDistance::Near);
+const Template kBushLow = MakeTestProp("BushLow", 1070, VXAssetType::Tree, VXDrawDistance::Near);
+const Template kKiosk = MakeTestProp("Kiosk", 71, VXAssetType::Misc, VXDrawDistance::Medium);
 
 // A North-South road with two destination slots.
 const Template kStation("Station", [](SceneObject& root) {
@@ -45,6 +48,7 @@ VXAssetData Prop(int idx, int prefab, int pos0 = 0, int pos1 = 0, int pos2 = 0, 
 
 class AssetSpawningTest : public WorldTest {
 protected:
+    TempMapFolder folder;
     VXManager* Manager() {
         ManagerSetup setup{{&kStation}, {&kTree, &kTreeLow, &kRock, &kShed, &kBarn, &kMill}};
         setup.quality = {{&kTree, &kTreeLow}};
@@ -185,4 +189,62 @@ TEST_F(AssetSpawningTest, RandomPropsOfAKindAreChosenBySeed) {
         EXPECT_EQ(a->PrefabId, c.want) << c.seed;
         EXPECT_TRUE(a->sceneObject().activeSelf());
     }
+}
+
+// A cell made live by streaming places its always-shown props and the props serving its
+// destinations at once, and the props that its first culling pass would show or hide anyway
+// over the next frames, PropsPerFrame a frame; the templates are chosen at once, in record order.
+TEST_F(AssetSpawningTest, StreamingPlacesHiddenPropsOverTheNextFrames) {
+    folder.Write("map.json", "{\"Cells\": {\"0_0\": {\"id\": 5, \"dst\": true}}}");
+    ManagerSetup setup{{&kStation}, {&kRock, &kBush, &kBushLow, &kKiosk}};
+    setup.quality = {{&kBush, &kBushLow}};
+    VXManager* m = setup.Make();
+    ASSERT_TRUE(m->LoadWorld("map.vx"));
+    m->SetAssetQuality(1);
+    m->PropsPerFrame = 2;
+    VXCellData& record = *m->Cells().Find("0_0");
+    record.destassets = std::vector<int>{7, -1};
+    record.assets = {Prop(0, 70), Prop(1, 70), Prop(2, 41), Prop(3, 70), Prop(7, 71), Prop(8, 71), Prop(9, 70)};
+
+    VXCell* cell = m->GetCell(0, 0, 0, 1, VXNorth, nullptr);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(Ids(cell), (std::vector<int>{41, 71})) << "the rock (always shown) and the kiosk serving slot 0";
+    EXPECT_EQ(cell->Destinations[0]->Asset, cell->GetAsset(7));
+    EXPECT_TRUE(m->HasPendingAssets(cell));
+    Frames(1);
+    EXPECT_EQ(cell->Assets().size(), 4u);
+    Frames(2);
+    EXPECT_FALSE(m->HasPendingAssets(cell));
+    // Bushes in record order: normal, low, normal, low, whatever frame placed them.
+    EXPECT_EQ(Ids(cell), (std::vector<int>{41, 71, 70, 1070, 70, 71, 1070}));
+    for (const Ref<VXAsset>& a : cell->Assets())
+        EXPECT_EQ(a->sceneObject().activeSelf(), a->DrawDistance == VXDrawDistance::Always) << a->PrefabId;
+
+    // A cell released before its props came leaves them in their pools.
+    m->ReleaseCell(cell);
+    const std::size_t pooled = m->AssetPools().at(70).size();
+    cell = m->GetCell(0, 0, 0, 1, VXNorth, nullptr);
+    m->ReleaseCell(cell);
+    EXPECT_FALSE(m->HasPendingAssets(cell));
+    Frames(3);
+    EXPECT_TRUE(cell->Assets().empty());
+    EXPECT_EQ(m->AssetPools().at(70).size(), pooled);
+
+    // More than the frames before the first culling pass can place: the pass places the rest.
+    for (int i = 10; i < 60; ++i) record.assets.push_back(Prop(i, 71));
+    m->PropsPerFrame = 1;
+    MakePlayer({150, 0, 0});  // neither near enough to see the props nor far enough to release
+    const float madeAt = Time::time;
+    cell = m->GetCell(0, 0, 0, 1, VXNorth, nullptr);
+    RunUntil(madeAt + 0.45f);
+    EXPECT_TRUE(m->HasPendingAssets(cell));
+    RunUntil(madeAt + 0.55f);
+    EXPECT_FALSE(m->HasPendingAssets(cell));
+    EXPECT_EQ(cell->Assets().size(), record.assets.size());
+
+    m->ReleaseCell(cell);
+    m->PropsPerFrame = 0;  // everything in the frame the cell becomes live
+    cell = m->GetCell(0, 0, 0, 1, VXNorth, nullptr);
+    EXPECT_EQ(cell->Assets().size(), record.assets.size());
+    EXPECT_FALSE(m->HasPendingAssets(cell));
 }
