@@ -35,6 +35,9 @@ public:
 
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Whether the concrete type overrides OnAnimatorMove / OnAnimatorIK (the animator asks).
+    bool TakesAnimatorMove() const { return _moments & kAnimatorMove; }
+    bool TakesAnimatorIK() const { return _moments & kAnimatorIK; }
 
     // Starts a routine owned by this component: it runs at once up to its first wait and stops
     // when the component is disabled or destroyed.
@@ -56,8 +59,12 @@ public:
     virtual void OnParticleCollision(SceneObject&) {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+    // Root motion of the animator on this object, handed over instead of applied.
     virtual void OnAnimatorMove() {}
-    virtual void OnAnimationEvent(std::string_view) {}
+    // The animator's goal pass for one of its layers (hand goals are set here).
+    virtual void OnAnimatorIK(int /*layerIndex*/) {}
+    // An event of a clip the object's animator plays; true when this component knows the name.
+    virtual bool OnAnimationEvent(std::string_view) { return false; }
     virtual void OnSceneLoaded(Scene&) {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
@@ -71,7 +78,7 @@ protected:
     explicit Component(bool takesMoments) : _takesMoments(takesMoments) {}
 
     // Which per-frame moments a component type overrides, so the frame calls only those.
-    enum MomentBits : unsigned char { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+    enum MomentBits : unsigned char { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAnimatorMove = 8, kAnimatorIK = 16 };
     template <class T>
     static constexpr unsigned char MomentsOf() {
         using Plain = void (Component::*)();
@@ -79,6 +86,8 @@ protected:
         if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) bits |= kUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) bits |= kLateUpdate;
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) bits |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), Plain>) bits |= kAnimatorMove;
+        if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) bits |= kAnimatorIK;
         return bits;
     }
 

@@ -380,21 +380,24 @@ void Engine::Frame(float deltaTime) {
     EngineCore::ResumeRoutines(RoutineWait::NextFrame);
     EngineCore::FireTimers();
 
-    // 6. LateUpdate.
+    // 6. Animation.
+    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->Animate();
+
+    // 7. LateUpdate.
     EngineCore::ForEachRunning(EngineCore::State::kLate, "LateUpdate", [](Component* c) {
         if (c->_started) c->LateUpdate();
     });
 
-    // 6b. Late steps (particles).
+    // 7b. Late steps (particles).
     for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->LateStep();
 
-    // 7. Rendering.
+    // 8. Rendering.
     for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->Render();
 
-    // 8. End of frame.
+    // 9. End of frame.
     EngineCore::ResumeRoutines(RoutineWait::EndOfFrame);
 
-    // 9. Destruction.
+    // 10. Destruction.
     EngineCore::ProcessPendingUnloads();
     EngineCore::ProcessPendingDestroys();
     EngineCore::Compact();

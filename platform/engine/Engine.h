@@ -11,10 +11,11 @@ class EngineSystem;
 //  3. input is sampled;
 //  4. Start for components that have not started, then Update;
 //  5. routines waiting for the next frame, a delay or a condition resume; due timers fire;
-//  6. LateUpdate, then systems' LateStep (particles move and report collisions);
-//  7. rendering (systems' Render);
-//  8. routines waiting for the end of the frame resume;
-//  9. objects marked for destruction are destroyed.
+//  6. animation (systems' Animate: animators evaluate, clip events fire);
+//  7. LateUpdate, then systems' LateStep (particles move and report collisions);
+//  8. rendering (systems' Render);
+//  9. routines waiting for the end of the frame resume;
+// 10. objects marked for destruction are destroyed.
 class Engine {
 public:
     static void Frame(float deltaTime);

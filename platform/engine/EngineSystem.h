@@ -14,6 +14,8 @@ public:
     virtual void FixedStep(float) {}
     // Before Update.
     virtual void SampleInput() {}
+    // After Update, routines and timers, before LateUpdate: animation.
+    virtual void Animate() {}
     // After LateUpdate, before rendering: particles move and report their collisions.
     virtual void LateStep() {}
     // After LateUpdate and the late steps: draw, report visibility changes.

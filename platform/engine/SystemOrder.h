@@ -7,6 +7,7 @@
 //   step          systems, in order
 //   fixed step    Physics
 //   input         Input, Interface, Services
+//   animation     Animation
 //   late step     Navigation, Particles
 //   rendering     Audio, Render
 enum class SystemOrder : int {
@@ -14,6 +15,7 @@ enum class SystemOrder : int {
     Physics,    // the physics world steps, then contacts are reported
     Interface,  // touches reach the widgets, right after input is sampled
     Services,   // the emulated SDKs deliver their events
+    Animation,  // after Update, before LateUpdate: animators evaluate, clip events fire
     Navigation, // after LateUpdate: navigation agents plan and move
     Particles,  // after LateUpdate: particles move, then what they hit hears of it
     Audio,      // playing sources advance by the unscaled frame time

@@ -29,6 +29,8 @@ std::shared_ptr<Mesh> Mesh::Copy() const {
     m->_normals = _normals;
     m->_uv = _uv;
     m->_colors = _colors;
+    m->_boneWeights = _boneWeights;
+    m->_bindposes = _bindposes;
     m->_subMeshes = _subMeshes;
     m->_bounds = _bounds;
     return m;
@@ -109,6 +111,8 @@ void Mesh::Clear() {
     _normals.clear();
     _uv.clear();
     _colors.clear();
+    _boneWeights.clear();
+    _bindposes.clear();
     _subMeshes.assign(1, {});
     _bounds = Bounds();
 }

@@ -7,8 +7,16 @@
 #include "platform/engine/Object.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+
+// How one vertex follows the bones of a skinned mesh: up to four bones (indices into the
+// renderer's bone list) with weights that add up to 1.
+struct BoneWeight {
+    int boneIndex[4] = {0, 0, 0, 0};
+    float weight[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
 
 // Triangles in an object's local space, in one or more sub-meshes (sub-mesh i is drawn with
 // the renderer's material i). Front faces wind clockwise as seen from the front, so that
@@ -31,6 +39,13 @@ public:
     void SetUV(std::vector<Vector2> uv) { _uv = std::move(uv); }
     const std::vector<Color>& colors() const { return _colors; }
     void SetColors(std::vector<Color> colors) { _colors = std::move(colors); }
+
+    // Skinning: per vertex (empty, or one per vertex), and per bone the matrix from the mesh's
+    // space into the bone's space in the bind pose.
+    const std::vector<BoneWeight>& boneWeights() const { return _boneWeights; }
+    void SetBoneWeights(std::vector<BoneWeight> weights) { _boneWeights = std::move(weights); }
+    const std::vector<Matrix4x4>& bindposes() const { return _bindposes; }
+    void SetBindposes(std::vector<Matrix4x4> bindposes) { _bindposes = std::move(bindposes); }
 
     int subMeshCount() const { return static_cast<int>(_subMeshes.size()); }
     // Grows or shrinks the sub-mesh list (new ones are empty).
@@ -67,6 +82,8 @@ private:
     std::vector<Vector3> _normals;
     std::vector<Vector2> _uv;
     std::vector<Color> _colors;
+    std::vector<BoneWeight> _boneWeights;
+    std::vector<Matrix4x4> _bindposes;
     std::vector<std::vector<int>> _subMeshes = std::vector<std::vector<int>>(1);
     Bounds _bounds;
 };

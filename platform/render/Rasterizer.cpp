@@ -12,6 +12,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TileWorkers.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace {
 constexpr int kSubBits = 8;  // sub-pixel precision of the edge functions
@@ -239,8 +240,11 @@ void Rasterizer::DrawRenderer(const Renderer& renderer, const Matrix4x4& view, c
                               bool orthographic) {
     ++_stats.renderers;
     const Mesh& mesh = *renderer.GetMesh();
-    const Matrix4x4 modelView = view * renderer.transform().localToWorldMatrix();
-    const auto& vertices = mesh.vertices();
+    // A skinned mesh comes posed by its bones, in world space.
+    const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
+    const bool posed = skinned && skinned->BakeWorldVertices(_posed);
+    const Matrix4x4 modelView = posed ? view : view * renderer.transform().localToWorldMatrix();
+    const auto& vertices = posed ? _posed : mesh.vertices();
     const auto& uv = mesh.uv();
     const bool hasUv = uv.size() == vertices.size();
     const auto& colors = mesh.colors();

@@ -22,7 +22,7 @@ class TileWorkers;
 // Textured materials (a main texture and uv on the mesh) take the nearest texel,
 // perspective-correct. Surfaces are opaque; after them come the billboards (particles):
 // camera-facing squares, depth-tested against the surfaces without writing depth, blended by
-// their alpha, farthest first.
+// their alpha, farthest first. Skinned meshes are drawn posed by their bones.
 class Rasterizer {
 public:
     struct Billboard {
@@ -96,6 +96,7 @@ private:
     std::vector<Queued> _queue;
     std::unique_ptr<TileWorkers> _workers;
     int _activeThreads = 1;
+    std::vector<Vector3> _posed;  // a skinned mesh's vertices
     Stats _stats;
     bool _fog = false;
     bool _perspective = true;

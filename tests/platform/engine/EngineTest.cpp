@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/SystemInfo.h"
+#include "platform/engine/Timer.h"
 
 namespace {
 // Notes its turns in a shared journal.
@@ -13,6 +14,7 @@ public:
         : EngineSystem(place), _name(std::move(name)), _journal(journal) {}
     void FixedStep(float) override { _journal.push_back(_name + ":FixedStep"); }
     void SampleInput() override { _journal.push_back(_name + ":SampleInput"); }
+    void Animate() override { _journal.push_back(_name + ":Animate"); }
     void LateStep() override { _journal.push_back(_name + ":LateStep"); }
     void Render() override { _journal.push_back(_name + ":Render"); }
 
@@ -61,8 +63,21 @@ TEST_F(EngineTest, SystemsTakeTheirTurnsInTheirPlaceOfTheOrder) {
         Engine::RemoveSystem(s);
     Frames(1, 0.02f);
     std::vector<std::string> expected;
-    for (const char* step : {"FixedStep", "SampleInput", "LateStep", "Render"})
+    for (const char* step : {"FixedStep", "SampleInput", "Animate", "LateStep", "Render"})
         for (const char* system : {"input", "services", "services2", "audio", "render"})
             expected.push_back(std::string(system) + ":" + step);
     EXPECT_EQ(journal, expected);
+}
+
+TEST_F(EngineTest, AnimationComesAfterUpdateAndTimersAndBeforeLateUpdate) {
+    NotingSystem animation(SystemOrder::Animation, "animation", Recorder::journal);
+    Engine::AddSystem(&animation);
+    auto* recorder = SceneObject::Create("R")->AddComponent<Recorder>("r");
+    Timer::Once(0.0f, [] { Recorder::journal.push_back("timer"); }, recorder);
+    Frames(1, 0.01f);
+    TakeJournal();
+    Frames(1, 0.01f);
+    Engine::RemoveSystem(&animation);
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"animation:SampleInput", "r:Update", "timer", "animation:Animate",
+                                                        "r:LateUpdate", "animation:LateStep", "animation:Render"}));
 }
