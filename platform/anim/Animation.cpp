@@ -110,9 +110,7 @@ void Animation::Seek(float seconds) {
     Apply(*e, _time);
 }
 
-void Animation::SeekFraction(float fraction) {
-    Seek(std::clamp(fraction, 0.0f, 1.0f) * length());
-}
+void Animation::SeekFraction(float fraction) { Seek(std::clamp(fraction, 0.0f, 1.0f) * length()); }
 
 void Animation::Step(float deltaTime) {
     if (!_playing) return;

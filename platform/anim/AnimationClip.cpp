@@ -210,7 +210,8 @@ bool KeysFromJson(const JsonValue& value, AnimationCurve& out, std::string& erro
     std::vector<Keyframe> keys;
     for (std::size_t i = 0; i < list->size(); ++i) {
         auto key = (*list)[i].GetList();
-        if (!key || (key->size() != 2 && key->size() != 4)) return error = "a key is not [time, value(, in, out)]", false;
+        if (!key || (key->size() != 2 && key->size() != 4))
+            return error = "a key is not [time, value(, in, out)]", false;
         float f[4] = {};
         for (std::size_t j = 0; j < key->size(); ++j) {
             auto v = (*key)[j].GetFloat();
@@ -278,7 +279,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const JsonDict& json, std
             const JsonValue* propertyValue = c ? c->Find("property") : nullptr;
             const std::string* path = pathValue ? pathValue->GetString() : nullptr;
             const std::string* property = propertyValue ? propertyValue->GetString() : nullptr;
-            if (!path || !property) return error = where + "curve " + std::to_string(i) + " needs a path and a property", nullptr;
+            if (!path || !property)
+                return error = where + "curve " + std::to_string(i) + " needs a path and a property", nullptr;
             const std::string label = where + "curve '" + *path + ":" + *property + "': ";
             AnimationCurve curve;
             std::string why;

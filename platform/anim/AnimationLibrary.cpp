@@ -94,7 +94,8 @@ std::shared_ptr<AnimatorController> AnimationLibrary::Controller(std::string_vie
 }
 
 AnimationLibrary& AnimationLibrary::Content(const std::filesystem::path& contentFolder) {
-    static std::map<std::filesystem::path, AnimationLibrary>* libraries = new std::map<std::filesystem::path, AnimationLibrary>();
+    static std::map<std::filesystem::path, AnimationLibrary>* libraries =
+        new std::map<std::filesystem::path, AnimationLibrary>();
     auto it = libraries->find(contentFolder);
     if (it == libraries->end()) {
         it = libraries->emplace(contentFolder, AnimationLibrary()).first;

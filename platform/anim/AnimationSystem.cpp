@@ -59,10 +59,11 @@ void AnimationSystem::SendEvent(SceneObject& object, const Component* skip, cons
         if (c.get() != skip) targets.emplace_back(c.get());
     bool taken = false;
     for (const Ref<Component>& ref : targets)
-        if (Component* c = ref.get()) Call(c, "OnAnimationEvent", [&] { taken = c->OnAnimationEvent(function) || taken; });
+        if (Component* c = ref.get())
+            Call(c, "OnAnimationEvent", [&] { taken = c->OnAnimationEvent(function) || taken; });
     if (!taken)
-        WarnOnce("event/" + clip + "/" + function,
-                 "Animation: nothing on '" + object.name + "' takes the event '" + function + "' of clip '" + clip + "'");
+        WarnOnce("event/" + clip + "/" + function, "Animation: nothing on '" + object.name + "' takes the event '" +
+                                                       function + "' of clip '" + clip + "'");
 }
 
 void AnimationSystem::Report(Component* c, const char* moment, const char* what) {

@@ -17,13 +17,13 @@ using ParamType = AnimatorControllerParameterType;
 
 struct Animator::Motion {
     int state = -1;
-    float time = 0.0f;      // normalised, unwrapped
-    float prevTime = 0.0f;  // before the last step
+    float time = 0.0f;        // normalised, unwrapped
+    float prevTime = 0.0f;    // before the last step
     float frameStart = 0.0f;  // fraction of the frame at which its last step began
-    bool fresh = true;      // the next step counts events at its starting point
-    bool hold = false;      // the next evaluation shows `time` without advancing
-    bool stepped = false;   // the last step moved the time
-    std::vector<int> hints;  // curve search hints of the state's clips, one run per clip
+    bool fresh = true;        // the next step counts events at its starting point
+    bool hold = false;        // the next evaluation shows `time` without advancing
+    bool stepped = false;     // the last step moved the time
+    std::vector<int> hints;   // curve search hints of the state's clips, one run per clip
 };
 
 struct Animator::Layer {
@@ -31,7 +31,7 @@ struct Animator::Layer {
     Motion current, next;
     bool inTransition = false;
     bool leaving = false;  // `next` holds the state just left, for this evaluation's events
-    int transition = -1;  // index in the layer's transitions; -1 for a cross-fade by code
+    int transition = -1;   // index in the layer's transitions; -1 for a cross-fade by code
     float elapsed = 0.0f, duration = 0.0f;
 };
 
@@ -289,9 +289,9 @@ void Animator::StartState(int layerIndex, Motion& m, int state, float normalized
     m.hold = false;
     m.frameStart = 0.0f;
     std::size_t hints = 0;
-    if (state >= 0) ForEachClip(_controller->layers[layerIndex].states[state], [&](const AnimationClip& c) {
-            hints += static_cast<std::size_t>(c.curveCount());
-        });
+    if (state >= 0)
+        ForEachClip(_controller->layers[layerIndex].states[state],
+                    [&](const AnimationClip& c) { hints += static_cast<std::size_t>(c.curveCount()); });
     m.hints.assign(hints, 0);
 }
 
@@ -424,8 +424,12 @@ bool Animator::hasRootMotion() const {
 // ---------------------------------------------------------------------------------------------
 // Goals
 
-void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) { _goals[static_cast<int>(goal)].position = position; }
-void Animator::SetIKRotation(AvatarIKGoal goal, Quaternion rotation) { _goals[static_cast<int>(goal)].rotation = rotation; }
+void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) {
+    _goals[static_cast<int>(goal)].position = position;
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, Quaternion rotation) {
+    _goals[static_cast<int>(goal)].rotation = rotation;
+}
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
     _goals[static_cast<int>(goal)].positionWeight = std::clamp(weight, 0.0f, 1.0f);
 }
@@ -466,7 +470,8 @@ void Animator::Bind() {
     for (const auto& layer : _controller->layers)
         for (const auto& state : layer.states)
             ForEachClip(state, [&](const AnimationClip& clip) {
-                if (std::any_of(_bindings.begin(), _bindings.end(), [&](const ClipBinding& b) { return b.clip == &clip; }))
+                if (std::any_of(_bindings.begin(), _bindings.end(),
+                                [&](const ClipBinding& b) { return b.clip == &clip; }))
                     return;
                 ClipBinding b;
                 b.clip = &clip;
@@ -477,8 +482,8 @@ void Animator::Bind() {
                         b.rootTrack = static_cast<int>(i);
                     } else if (Transform* t = root.Find(track.path)) {
                         slot = slotOf(t);
-                        _slots[slot].channels |= (track.HasPosition() ? 1 : 0) | (track.HasRotation() ? 2 : 0) |
-                                                 (track.HasScale() ? 4 : 0);
+                        _slots[slot].channels |=
+                            (track.HasPosition() ? 1 : 0) | (track.HasRotation() ? 2 : 0) | (track.HasScale() ? 4 : 0);
                     } else {
                         Log::Debug("Animator on '" + sceneObject().name + "': clip '" + clip.name + "' animates '" +
                                    track.path + "', which is not there");
@@ -558,8 +563,7 @@ void Animator::AdvanceMotion(int layerIndex, Motion& m, float dt, float frameSta
     m.stepped = true;
 }
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void Animator::FinishTransition(Layer& L) {
     std::swap(L.current, L.next);
@@ -714,7 +718,8 @@ void Animator::SampleLayer(int layerIndex) {
         if (S.weightPosition > 0 || layerIndex == 0) {
             Vector3 v = S.weightPosition > 0 ? S.sumPosition * (1.0f / S.weightPosition) : S.restPosition;
             if (layerIndex == 0 && S.weightPosition < 1) v = S.sumPosition + S.restPosition * (1.0f - S.weightPosition);
-            S.position = layerIndex == 0 ? v : Vector3::Lerp(S.position, v, layerWeight * std::min(1.0f, S.weightPosition));
+            S.position =
+                layerIndex == 0 ? v : Vector3::Lerp(S.position, v, layerWeight * std::min(1.0f, S.weightPosition));
         }
         if (S.weightRotation > 0 || layerIndex == 0) {
             float* r = S.sumRotation;
@@ -726,7 +731,8 @@ void Animator::SampleLayer(int layerIndex) {
                 r[3] += S.restRotation.w * rest;
             }
             const Quaternion q = Quaternion(r[0], r[1], r[2], r[3]).normalized();
-            S.rotation = layerIndex == 0 ? q : Quaternion::Slerp(S.rotation, q, layerWeight * std::min(1.0f, S.weightRotation));
+            S.rotation =
+                layerIndex == 0 ? q : Quaternion::Slerp(S.rotation, q, layerWeight * std::min(1.0f, S.weightRotation));
         }
         if (S.weightScale > 0 || layerIndex == 0) {
             Vector3 v = S.weightScale > 0 ? S.sumScale * (1.0f / S.weightScale) : S.restScale;

@@ -123,7 +123,8 @@ private:
     void FinishTransition(Layer& layer);
     void AdvanceMotion(int layerIndex, Motion& m, float dt, float frameStart, float frameSpan);
     void SampleLayer(int layerIndex);
-    void AccumulateClip(const AnimationClip& clip, Motion& m, int* hints, float clipTime, float weight, bool rootMotion);
+    void AccumulateClip(const AnimationClip& clip, Motion& m, int* hints, float clipTime, float weight,
+                        bool rootMotion);
     void CollectEvents(const AnimatorState& s, const AnimationClip& clip, const Motion& m);
     void ApplyRootMotion();
     void GoalPass();

@@ -37,14 +37,18 @@ bool AnimatorController::Resolve(std::string& error) {
             if (state.IsBlend()) {
                 state.blendParameterIndex = FindParameter(state.blendParameter);
                 if (state.blendParameterIndex < 0 || parameters[state.blendParameterIndex].type != Type::Float)
-                    return error = "state '" + state.name + "' blends by '" + state.blendParameter + "', not a float parameter", false;
+                    return error = "state '" + state.name + "' blends by '" + state.blendParameter +
+                                   "', not a float parameter",
+                           false;
                 std::stable_sort(state.children.begin(), state.children.end(),
                                  [](const BlendChild& a, const BlendChild& b) { return a.threshold < b.threshold; });
             }
             if (!state.speedParameter.empty()) {
                 state.speedParameterIndex = FindParameter(state.speedParameter);
                 if (state.speedParameterIndex < 0 || parameters[state.speedParameterIndex].type != Type::Float)
-                    return error = "state '" + state.name + "' takes its speed from '" + state.speedParameter + "', not a float parameter", false;
+                    return error = "state '" + state.name + "' takes its speed from '" + state.speedParameter +
+                                   "', not a float parameter",
+                           false;
             }
         }
         for (auto& transition : layer.transitions)
@@ -157,7 +161,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const JsonDict&
             if (!sname || sname->empty()) return error = where + "a state without a name", nullptr;
             state.name = *sname;
             const std::string swhere = where + "state '" + state.name + "': ";
-            if (std::any_of(layer.states.begin(), layer.states.end(), [&](const AnimatorState& o) { return o.name == state.name; }))
+            if (std::any_of(layer.states.begin(), layer.states.end(),
+                            [&](const AnimatorState& o) { return o.name == state.name; }))
                 return error = swhere + "defined twice", nullptr;
             if (const JsonValue* b = s.Find("blend")) {
                 auto blend = b->GetDict();
@@ -166,7 +171,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const JsonDict&
                 state.blendParameter = *param;
                 for (const JsonDict& c : Dicts(*blend, "children", ok)) {
                     BlendChild child;
-                    if (!clip(Text(c, "clip"), child.clip)) return error = swhere + "unknown clip in the blend", nullptr;
+                    if (!clip(Text(c, "clip"), child.clip))
+                        return error = swhere + "unknown clip in the blend", nullptr;
                     if (!ReadFloat(c, "threshold", child.threshold)) return error = swhere + "bad threshold", nullptr;
                     state.children.push_back(std::move(child));
                 }

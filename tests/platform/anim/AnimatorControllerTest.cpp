@@ -63,9 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"name": "C", "layers": [{"states": [{"name": "S", "blend": {"parameter": "Speed",
                         "children": [{"clip": "Idle", "threshold": 0}]}}]}]})",
                     "not a float parameter"},
-        DamagedCase{"StateTwice",
-                    R"({"name": "C", "layers": [{"states": [{"name": "S", "clip": "Idle"}, {"name": "S", "clip": "Idle"}]}]})",
-                    "defined twice"},
+        DamagedCase{
+            "StateTwice",
+            R"({"name": "C", "layers": [{"states": [{"name": "S", "clip": "Idle"}, {"name": "S", "clip": "Idle"}]}]})",
+            "defined twice"},
         DamagedCase{"LayersNotAList", R"({"name": "C", "layers": 3})", "not a list"}),
     [](const auto& info) { return std::string(info.param.name); });
 

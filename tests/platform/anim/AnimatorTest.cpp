@@ -178,7 +178,8 @@ TEST_F(AnimatorTest, EventsSkippedByALongFrameFireOnceEachInOrder) {
 TEST_F(AnimatorTest, AnUnknownEventNameWarnsOnceAndNothingBreaks) {
     auto clip = Hold("Beat", 0);
     clip->AddEvent(0.5f, "NobodyKnowsMe");
-    Animator* a = Figure(Controller({clip}, R"({"name": "Test", "layers": [{"states": [{"name": "S", "clip": "Beat"}]}]})"));
+    Animator* a =
+        Figure(Controller({clip}, R"({"name": "Test", "layers": [{"states": [{"name": "S", "clip": "Beat"}]}]})"));
     a->sceneObject().AddComponent<EventRecorder>()->known = {"SomethingElse"};
     LogCapture log;
     Frames(40, 0.1f);  // four loops
@@ -200,7 +201,8 @@ TEST_F(AnimatorTest, FrameOrderIsUpdateThenAnimationThenLateUpdate) {
     };
     auto clip = Hold("Beat", 0);
     clip->AddEvent(0.0f, "Animated");
-    Animator* a = Figure(Controller({clip}, R"({"name": "Test", "layers": [{"states": [{"name": "S", "clip": "Beat"}]}]})"));
+    Animator* a =
+        Figure(Controller({clip}, R"({"name": "Test", "layers": [{"states": [{"name": "S", "clip": "Beat"}]}]})"));
     a->sceneObject().AddComponent<Order>();
     Engine::Frame(0.0f);  // Start: no Update yet for a component made now? it starts this frame
     EXPECT_EQ(EventRecorder::journal, (std::vector<std::string>{"Update", "Animated", "LateUpdate"}));
@@ -211,7 +213,8 @@ TEST_F(AnimatorTest, RootMotionIsAppliedOrHandedOver) {
     walk->name = "Walk";
     walk->wrapMode = WrapMode::Loop;
     walk->SetCurve("", "localPosition.z", AnimationCurve::Linear({{0.0f, 0.0f}, {1.0f, 1.0f}}));
-    auto controller = Controller({walk}, R"({"name": "Test", "layers": [{"states": [{"name": "Walk", "clip": "Walk"}]}]})");
+    auto controller =
+        Controller({walk}, R"({"name": "Test", "layers": [{"states": [{"name": "Walk", "clip": "Walk"}]}]})");
     struct Case {
         bool taker;
         bool apply;
@@ -239,7 +242,8 @@ TEST_F(AnimatorTest, RootMotionIsAppliedOrHandedOver) {
 TEST_F(AnimatorTest, CullingOnSkipsAnUnseenAnimatorAndOffDoesNot) {
     auto clip = Ramp("Ramp", WrapMode::ClampForever);
     clip->AddEvent(0.1f, "Tick");
-    auto controller = Controller({clip}, R"({"name": "Test", "layers": [{"states": [{"name": "S", "clip": "Ramp"}]}]})");
+    auto controller =
+        Controller({clip}, R"({"name": "Test", "layers": [{"states": [{"name": "S", "clip": "Ramp"}]}]})");
     for (AnimatorCullingMode mode : {AnimatorCullingMode::AlwaysAnimate, AnimatorCullingMode::CullCompletely}) {
         EventRecorder::journal.clear();
         Animator* a = Figure(controller);

@@ -73,11 +73,11 @@ TEST_F(EngineTest, AnimationComesAfterUpdateAndTimersAndBeforeLateUpdate) {
     NotingSystem animation(SystemOrder::Animation, "animation", Recorder::journal);
     Engine::AddSystem(&animation);
     auto* recorder = SceneObject::Create("R")->AddComponent<Recorder>("r");
-    Timer::Once(0.0f, [] { Recorder::journal.push_back("timer"); }, recorder);
     Frames(1, 0.01f);
     TakeJournal();
+    Timer::Once(0.0f, [] { Recorder::journal.push_back("timer"); }, recorder);
     Frames(1, 0.01f);
     Engine::RemoveSystem(&animation);
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"animation:SampleInput", "r:Update", "timer", "animation:Animate",
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"animation:FixedStep", "animation:SampleInput", "r:Update", "timer", "animation:Animate",
                                                         "r:LateUpdate", "animation:LateStep", "animation:Render"}));
 }
