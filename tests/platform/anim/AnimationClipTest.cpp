@@ -9,6 +9,7 @@
 #include "platform/json/JsonDict.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "tests/TempFolder.h"
 
 namespace {
 // 0 at 1 s, 2 at 2 s, 2 at 3 s: straight lines.
@@ -129,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnimationLibrary, LoadsAFolderAndLeavesOutOnlyTheBadFiles) {
-    const auto folder = std::filesystem::temp_directory_path() / ("hydrant-anim-" + std::to_string(::getpid()));
+    TempFolder temp("hydrant-anim");
+    const auto& folder = temp.path();
     std::filesystem::create_directories(folder / "clips");
     std::filesystem::create_directories(folder / "controllers");
     auto write = [&](const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; };
@@ -146,5 +148,4 @@ TEST(AnimationLibrary, LoadsAFolderAndLeavesOutOnlyTheBadFiles) {
     EXPECT_TRUE(library.Controller("Ok"));
     EXPECT_FALSE(library.Controller("Broken"));
     EXPECT_EQ(log.Lines().size(), 3u);
-    std::filesystem::remove_all(folder);
 }
