@@ -134,6 +134,11 @@ const std::vector<Option>& Table() {
          [] { return Text("a width and a height in pixels from 1 to 16384, such as 1280x720"); }},
         {"--fullscreen", "", "the window full screen at the desktop's size (with --window)",
          [](std::string_view, Options& o) { return o.fullscreen = true; }, nullptr},
+        {"--walk", "N",
+         "stand a pedestrian on a floor and walk it for N frames by its animation; report its stride\n"
+         "(with --screenshot: a side view of the figure posed mid-stride at the end)",
+         [](std::string_view v, Options& o) { return ParseNumber(v, o.walk) && o.walk > 0; },
+         [] { return Text("a whole number of frames, 1 or more"); }},
         {"--version", "", "print the version and exit", [](std::string_view, Options& o) { return o.version = true; },
          nullptr},
         {"--help", "", "this text", [](std::string_view, Options& o) { return o.help = true; }, nullptr},

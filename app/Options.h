@@ -22,6 +22,7 @@ struct Options {
     int windowHeight = 720;
     bool fullscreen = false;
     bool windowSized = false;  // --size was given
+    int walk = 0;                      // frames of the walking pedestrian check (0: none)
     bool help = false;
     bool version = false;
 };

@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "app/StopSignal.h"
 #include "app/EffectsYard.h"
+#include "app/WalkCheck.h"
 #include "app/WorldTour.h"
 #include "core/GameConfig.h"
 #include "core/Globals.h"
@@ -75,10 +76,10 @@ int main(int argc, char** argv) {
         std::printf("hydrant %s\n", Globals::VERSION().c_str());
         return 0;
     }
-    if (!options.screenshot.empty() && options.worldTour == 0 && options.effectsYard == 0) {
+    if (!options.screenshot.empty() && options.worldTour == 0 && options.effectsYard == 0 && options.walk == 0) {
         std::fprintf(stderr,
                      "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is "
-                     "--world-tour N or --effects-yard N; try --help\n");
+                     "--world-tour N, --effects-yard N or --walk N; try --help\n");
         return kUsage;
     }
     Log::SetLevel(options.logLevel);
@@ -95,8 +96,10 @@ int main(int argc, char** argv) {
     AudioClip::LoadFolder(options.contentFolder / "audio");
     StopSignal::Install();
     if (!GameRun::OpenWindow(options, error)) return Fatal("cannot open the window: " + error);
-    if (options.worldTour > 0 || options.effectsYard > 0) {
-        const int status = options.worldTour > 0 ? WorldTour::Run(options) : EffectsYard::Run(options);
+    if (options.worldTour > 0 || options.effectsYard > 0 || options.walk > 0) {
+        const int status = options.worldTour > 0     ? WorldTour::Run(options)
+                           : options.effectsYard > 0 ? EffectsYard::Run(options)
+                                                     : WalkCheck::Run(options);
         Window::Close();
         return status;
     }

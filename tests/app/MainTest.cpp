@@ -140,8 +140,8 @@ TEST_F(MainTest, UsageErrorsExitTwoWithOneLineNamingOptionValueAndHelp) {
         {{"--bogus"}, "hydrant: unknown option \"--bogus\"; try --help"},
         {{"--seed"}, "hydrant: --seed needs a value: a whole number from 0 to 4294967295; try --help"},
         {{"--frames", "1", "--screenshot", "out.png"},
-         "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is --world-tour N or "
-         "--effects-yard N; try --help"},
+         "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is --world-tour N, "
+         "--effects-yard N or --walk N; try --help"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
