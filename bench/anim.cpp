@@ -2,8 +2,8 @@
 // looping walk on every bone (rotation curves, the hips' position too) followed by the skin
 // matrices of its SkinnedMeshRenderer. Beside it, the reference: a plain loop that samples
 // the same curves into the same matrices (local pose, parent product, bind pose) with no
-// controller, no scene objects and no transforms. Run with --benchmark_repetitions=10 for
-// the median and the worst run ("max").
+// controller, no scene objects and no transforms. Run with --benchmark_repetitions=10
+// --benchmark_min_time=0.5 for the median and the worst run ("max").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -611,7 +611,15 @@ void Animator::AccumulateClip(const AnimationClip& clip, Motion& m, int* hints, 
     const ClipBinding& b = BindingOf(clip);
     if (!b.clip) return;
     const auto& tracks = clip.tracks();
-    if (weight > 0) {
+    if (_direct && weight > 0) {
+        for (std::size_t i = 0; i < tracks.size(); ++i)
+            if (const int slot = b.slotOfTrack[i]; slot >= 0) {
+                Slot& S = _slots[slot];
+                clip.SampleTrack(i, clipTime, S.position, S.rotation, S.scale, hints);
+            }
+        for (std::size_t i = 0; i < clip.floatTracks().size(); ++i)
+            if (const int p = b.paramOfFloat[i]; p >= 0) _floats[p] = clip.SampleFloat(i, clipTime, hints);
+    } else if (weight > 0) {
         for (std::size_t i = 0; i < tracks.size(); ++i) {
             const int slot = b.slotOfTrack[i];
             if (slot < 0) continue;
@@ -688,6 +696,14 @@ void Animator::SampleLayer(int layerIndex) {
     Motion* motions[2] = {&L.current, L.inTransition || L.leaving ? &L.next : nullptr};
     const float weights[2] = {1.0f - blend, L.inTransition ? blend : 0.0f};
     const bool rootMotion = layerIndex == 0;
+    // One clip at full weight on the only layer: its samples are the pose, no blending.
+    _direct = layerCount() == 1 && !L.inTransition && L.current.state >= 0 && !layer.states[L.current.state].IsBlend();
+    if (_direct)
+        for (Slot& S : _slots) {
+            S.position = S.restPosition;
+            S.rotation = S.restRotation;
+            S.scale = S.restScale;
+        }
     for (int k = 0; k < 2; ++k) {
         Motion* m = motions[k];
         if (!m || m->state < 0) continue;
@@ -711,6 +727,7 @@ void Animator::SampleLayer(int layerIndex) {
         }
         if (m->stepped) m->fresh = false;
     }
+    if (_direct) return;
     // Fold this layer's sums into the pose: the base layer over the rest pose, the others
     // over the layers below by their weight.
     const float layerWeight = layerIndex == 0 ? 1.0f : L.weight;

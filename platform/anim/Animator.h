@@ -144,6 +144,7 @@ private:
     std::vector<Ref<Renderer>> _renderers;
     bool _bound = false;
     bool _culled = false;
+    bool _direct = false;  // this layer's pose is one clip's samples, unblended
 
     // Root motion of this evaluation in the object's own frame.
     Vector3 _motionPosition;
