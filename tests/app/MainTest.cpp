@@ -38,7 +38,7 @@ struct Result {
 // Runs the game with `args`. When `signal` is set, sends it once stdout holds `waitFor`. Fails
 // the test (and kills the process) if the run has not ended after `limit`.
 Result RunGame(const std::vector<std::string>& args, int signal = 0, const std::string& waitFor = "",
-           std::chrono::seconds limit = std::chrono::seconds(60)) {
+               std::chrono::seconds limit = std::chrono::seconds(60)) {
     Result result;
     int outPipe[2], errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
@@ -68,7 +68,8 @@ Result RunGame(const std::vector<std::string>& args, int signal = 0, const std::
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             ::kill(pid, SIGKILL);
             ADD_FAILURE() << "hydrant did not end in time; output so far:\n" << result.out << result.err;
@@ -136,7 +137,8 @@ TEST_F(MainTest, UsageErrorsExitTwoWithOneLineNamingOptionValueAndHelp) {
          "hydrant: --fixed-dt \"1\": expected a number of seconds above 0 and at most 0.333333 (the frame-time cap); "
          "try --help"},
         {{"--frames", "ten"}, "hydrant: --frames \"ten\": expected a whole number of frames, 0 or more; try --help"},
-        {{"--screenshot", "out.jpg"}, "hydrant: --screenshot \"out.jpg\": expected a file name ending in .png; try --help"},
+        {{"--screenshot", "out.jpg"},
+         "hydrant: --screenshot \"out.jpg\": expected a file name ending in .png; try --help"},
         {{"--bogus"}, "hydrant: unknown option \"--bogus\"; try --help"},
         {{"--seed"}, "hydrant: --seed needs a value: a whole number from 0 to 4294967295; try --help"},
         {{"--frames", "1", "--screenshot", "out.png"},
@@ -195,18 +197,18 @@ TEST_F(MainTest, FatalStartUpProblemsExitOneWithOneClearLine) {
         const std::filesystem::path content = temp / ("special-" + std::to_string(static_cast<int>(kind)));
         std::filesystem::create_directories(content);
         MakeSpecialFile(kind, content / "settings.json");
-        const Result r = RunGame({"--data", (temp / "d").string(), "--content", content.string(), "--frames", "1"},
-                                 0, "", std::chrono::seconds(20));
+        const Result r = RunGame({"--data", (temp / "d").string(), "--content", content.string(), "--frames", "1"}, 0,
+                                 "", std::chrono::seconds(20));
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "hydrant: the settings file " + (content / "settings.json").string() +
-                             " is not a regular file\n");
+        EXPECT_EQ(r.err,
+                  "hydrant: the settings file " + (content / "settings.json").string() + " is not a regular file\n");
     }
     // A damaged settings file: the reader's own line says what is wrong, then the fatal line.
     const Result r = RunGame({"--data", (temp / "d").string(), "--content", damaged.string(), "--frames", "1"});
     EXPECT_EQ(r.status, 1);
     ASSERT_FALSE(Lines(r.err).empty());
-    EXPECT_EQ(Lines(r.err).back(), "hydrant: cannot start without the settings in " +
-                                       (damaged / "settings.json").string());
+    EXPECT_EQ(Lines(r.err).back(),
+              "hydrant: cannot start without the settings in " + (damaged / "settings.json").string());
 }
 
 TEST_F(MainTest, WarningsAndErrorsAreMarkedInTheLog) {
@@ -283,8 +285,7 @@ TEST_F(MainTest, AWindowedRunEndsWithTheSameSummary) {
     r = RunGame(With({"--window", "--frames", "1"}));
     EXPECT_EQ(r.status, 1);
     ASSERT_FALSE(Lines(r.err).empty());
-    EXPECT_EQ(Lines(r.err).back().rfind("hydrant: cannot open the window: cannot start SDL's video: ", 0), 0u)
-        << r.err;
+    EXPECT_EQ(Lines(r.err).back().rfind("hydrant: cannot open the window: cannot start SDL's video: ", 0), 0u) << r.err;
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
 }
@@ -306,8 +307,8 @@ TEST_F(MainTest, TheEffectsYardShowsTheJetHittingTheWallAndTheWalkerWalking) {
     EXPECT_EQ(lines[0].rfind("effects-yard: navigation mesh of ", 0), 0u) << lines[0];
     // The jet reaches the wall within the first second and keeps hitting it, once a frame.
     int particles = 0, hits = 0, calls = 0, frames = 0;
-    ASSERT_EQ(std::sscanf(lines[1].c_str(), "effects-yard: jet %d particles, wall hit %d times in %d frames", &particles,
-                          &hits, &calls),
+    ASSERT_EQ(std::sscanf(lines[1].c_str(), "effects-yard: jet %d particles, wall hit %d times in %d frames",
+                          &particles, &hits, &calls),
               3)
         << lines[1];
     EXPECT_GT(particles, 100);
@@ -322,6 +323,28 @@ TEST_F(MainTest, TheEffectsYardShowsTheJetHittingTheWallAndTheWalkerWalking) {
     EXPECT_GT(walked, 200);
     EXPECT_EQ(frames, 240);
     EXPECT_EQ(lines[4], "effects-yard: screenshot " + shot);
+    std::ifstream png(shot, std::ios::binary);
+    EXPECT_TRUE(png.good());
+}
+
+TEST_F(MainTest, TheWalkCheckWalksAPedestrianByItsRootMotionAndShowsItPosed) {
+    const std::string shot = (temp / "walk.png").string();
+    const Result r = RunGame(With({"--walk", "120", "--screenshot", shot}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    int frames = 0;
+    float seconds = 0, metres = 0, pace = 0, speed = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(),
+                          "walk: %d frames, %f s; root motion carried the pedestrian %f m (%f m/s); speed %f", &frames,
+                          &seconds, &metres, &pace, &speed),
+              5)
+        << lines[0];
+    EXPECT_EQ(frames, 120);
+    EXPECT_GT(metres, 2.0f);  // the walk's stride of 1.5 m per 1.1 s, once the driver has eased in
+    EXPECT_NEAR(speed, 2.0f, 0.01f);
+    EXPECT_EQ(lines[1].rfind("walk: state Idle at ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "walk: side view written to " + shot);
     std::ifstream png(shot, std::ios::binary);
     EXPECT_TRUE(png.good());
 }
