@@ -369,10 +369,8 @@ void Animator::StartTransition(int layerIndex, int state, float seconds, float n
     L.duration = std::max(0.0f, seconds);
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+AnimatorStateInfo Animator::StateInfo(int layer, const Motion& m) const {
     AnimatorStateInfo info;
-    if (layer < 0 || layer >= layerCount()) return info;
-    const Motion& m = _layers[layer].current;
     if (m.state < 0) return info;
     const AnimatorState& s = _controller->layers[layer].states[m.state];
     info.name = s.name;
@@ -383,17 +381,14 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return info;
 }
 
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (layer < 0 || layer >= layerCount()) return {};
+    return StateInfo(layer, _layers[layer].current);
+}
+
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
-    AnimatorStateInfo info;
-    if (layer < 0 || layer >= layerCount() || !_layers[layer].inTransition) return info;
-    const Motion& m = _layers[layer].next;
-    const AnimatorState& s = _controller->layers[layer].states[m.state];
-    info.name = s.name;
-    info.normalizedTime = m.time;
-    info.length = StateLength(s);
-    info.speed = StateRate(s);
-    info.loop = s.loop;
-    return info;
+    if (!IsInTransition(layer)) return {};
+    return StateInfo(layer, _layers[layer].next);
 }
 
 bool Animator::IsInTransition(int layer) const {

@@ -118,6 +118,7 @@ private:
     void StartState(int layerIndex, Motion& m, int state, float normalizedTime);
     void StartTransition(int layerIndex, int state, float seconds, float normalizedTime, int transition);
     float StateLength(const AnimatorState& s) const;
+    AnimatorStateInfo StateInfo(int layer, const Motion& m) const;
     float StateRate(const AnimatorState& s) const;
     void StepLayer(int layerIndex, float dt);
     void FinishTransition(Layer& layer);
