@@ -558,8 +558,6 @@ void Animator::AdvanceMotion(int layerIndex, Motion& m, float dt, float frameSta
     m.stepped = true;
 }
 
-namespace {}  // namespace
-
 void Animator::FinishTransition(Layer& L) {
     std::swap(L.current, L.next);
     L.inTransition = false;
