@@ -364,6 +364,7 @@ void PhysicsWorld::OnReset() {
         s.slot = SIZE_MAX;
     }
     _colliders.clear();
+    _watch.clear();
     _bodies.clear();
     _pendingAttach.clear();
     _pairs.clear();
@@ -380,6 +381,12 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s.registered = true;
     s.slot = _colliders.size();
     _colliders.push_back(&c);
+    Watch w;
+    w.object = &c.sceneObject();
+    w.transform = &c.transform();
+    w.version = w.transform->poseVersion() - 1;  // looked at in the next step
+    w.always = PhysicsAccess::IsCharacter(c);
+    _watch.push_back(w);
     s.layer = CleanLayer(c.sceneObject().layer);
     s.pending = true;
     _pendingAttach.push_back(&c);
@@ -397,6 +404,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     }
     Collider* last = _colliders.back();
     _colliders[s.slot] = last;
+    _watch[s.slot] = _watch.back();
+    _watch.pop_back();
     St(*last).slot = s.slot;
     _colliders.pop_back();
     s.slot = SIZE_MAX;
@@ -830,10 +839,14 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::SyncColliders() {
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        Watch& w = _watch[i];
+        const int layer = CleanLayer(w.object->layer);
+        if (layer == w.layer && w.transform->poseVersion() == w.version && !w.always) continue;
         Collider& c = *_colliders[i];
         auto& s = St(c);
         if (s.pending) continue;
-        const int layer = CleanLayer(c.sceneObject().layer);
+        w.layer = layer;
+        w.version = w.transform->poseVersion();
         if (layer != s.layer) {
             s.layer = layer;
             if (s.child) {

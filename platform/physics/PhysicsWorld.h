@@ -18,6 +18,8 @@
 
 class CharacterController;
 class Collider;
+class SceneObject;
+class Transform;
 class Rigidbody;
 struct PhysicsProxy;
 
@@ -120,6 +122,17 @@ private:
 
     // What takes part, in registration order (removal swaps the last into the hole).
     std::vector<Collider*> _colliders;
+    // Beside each collider, what the step looks at first: its object's layer and its
+    // Transform's pose version as last handled. While both stand, the collider costs the step
+    // these two loads (characters are always looked at).
+    struct Watch {
+        const SceneObject* object = nullptr;
+        const Transform* transform = nullptr;
+        std::uint32_t version = 0;
+        int layer = -1;
+        bool always = false;
+    };
+    std::vector<Watch> _watch;
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _pendingAttach;  // registered colliders waiting for their place
     bool _structureDirty = false;

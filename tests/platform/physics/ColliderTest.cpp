@@ -190,3 +190,18 @@ TEST_F(PhysicsTest, AColliderMovedByItsParentIsSeenByTheNextStep) {
         EXPECT_TRUE(hitsAt(c.after)) << "and it stays there";
     }
 }
+
+// A static collider that has stood still for many steps still sees its layer change at the next
+// step.
+TEST_F(PhysicsTest, AStillCollidersLayerChangeTakesEffectAtTheNextStep) {
+    SceneObject* box = Box("Box", Vector3(0, 1, 5), Vector3::one);
+    Step(10);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 6, 5), Vector3::down, hit, 10.0f));
+    box->layer = 2;  // "Ignore Raycast"
+    Step();
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 6, 5), Vector3::down, hit, 10.0f));
+    box->layer = 0;
+    Step();
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 6, 5), Vector3::down, hit, 10.0f));
+}
