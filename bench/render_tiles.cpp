@@ -115,10 +115,18 @@ void RenderStreet(benchmark::State& state) {
     state.counters["pixels"] = static_cast<double>(r.stats().pixels);
 }
 
-bool OpenWindow() {
-    if (Window::IsOpen()) return true;
+// The window on SDL's own choice of renderer (0), or on its software renderer (1).
+bool OpenWindow(int software) {
+    static int open = -1;
+    if (Window::IsOpen() && open == software) return true;
+    Window::Close();
+    open = software;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (software)
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
     WindowSettings settings;
     settings.width = kWidth;
     settings.height = kHeight;
@@ -129,7 +137,7 @@ bool OpenWindow() {
 // The upload (what presenting adds to every frame on the CPU before the draw).
 void UploadFrame(benchmark::State& state) {
     const Image& frame = Reference();
-    if (!OpenWindow() || frame.empty()) {
+    if (!OpenWindow(static_cast<int>(state.range(0))) || frame.empty()) {
         state.SkipWithError("no window");
         return;
     }
@@ -139,7 +147,7 @@ void UploadFrame(benchmark::State& state) {
 // The whole present: upload, draw stretched to the window, present.
 void PresentFrame(benchmark::State& state) {
     const Image& frame = Reference();
-    if (!OpenWindow() || frame.empty()) {
+    if (!OpenWindow(static_cast<int>(state.range(0))) || frame.empty()) {
         state.SkipWithError("no window");
         return;
     }
@@ -155,5 +163,16 @@ BENCHMARK(RenderStreet)
     ->ComputeStatistics("max", Max)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(UploadFrame)->ComputeStatistics("max", Max)->Unit(benchmark::kMillisecond);
-BENCHMARK(PresentFrame)->ComputeStatistics("max", Max)->Unit(benchmark::kMillisecond);
+BENCHMARK(UploadFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("software")
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PresentFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("software")
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

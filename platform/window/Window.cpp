@@ -21,6 +21,9 @@ struct State {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
+    // A GPU takes the image as it is and draws it upside down; the software renderer is far
+    // faster with rows and bytes already in its window's order than flipping at each draw.
+    bool convert = false;
     bool fullscreen = false;
     bool minimized = false;
     // The screen size the window last set; when Screen differs, the game chose its own.
@@ -84,6 +87,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
+    s.convert = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Log::Info("Window: " + std::to_string(width()) + " x " + std::to_string(height()) + " on " + VideoDriver() + " (" +
               (info.name ? info.name : "?") + ")");
     return true;
@@ -205,10 +209,8 @@ bool Window::Upload(const Image& frame) {
     if (!s.renderer || frame.empty()) return false;
     if (!s.texture || s.textureWidth != frame.width() || s.textureHeight != frame.height()) {
         if (s.texture) SDL_DestroyTexture(s.texture);
-        // The image's own byte order (R, G, B, A): the pixels go up as they are, and the
-        // texture is drawn flipped, since the image's rows run bottom-up.
-        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                      frame.height());
+        s.texture = SDL_CreateTexture(s.renderer, s.convert ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
+                                      SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
         if (!s.texture) {
             Log::Error(SdlError("Window: cannot make the screen texture"));
             s.textureWidth = s.textureHeight = 0;
@@ -220,10 +222,28 @@ bool Window::Upload(const Image& frame) {
         // The frame keeps its shape: bars where the window's shape differs.
         SDL_RenderSetLogicalSize(s.renderer, frame.width(), frame.height());
     }
-    if (SDL_UpdateTexture(s.texture, nullptr, frame.pixels(), frame.width() * 4) != 0) {
+    if (!s.convert) {
+        // The image's own byte order (R, G, B, A) goes up as it is.
+        if (SDL_UpdateTexture(s.texture, nullptr, frame.pixels(), frame.width() * 4) != 0) {
+            Log::Error(SdlError("Window: cannot write the screen texture"));
+            return false;
+        }
+        return true;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) {
         Log::Error(SdlError("Window: cannot write the screen texture"));
         return false;
     }
+    const int w = frame.width(), h = frame.height();
+    for (int y = 0; y < h; ++y) {
+        const Color32* src = frame.Row(h - 1 - y);
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::size_t>(y) * pitch);
+        for (int x = 0; x < w; ++x)
+            dst[x] = 0xff000000u | (Uint32{src[x].r} << 16) | (Uint32{src[x].g} << 8) | Uint32{src[x].b};
+    }
+    SDL_UnlockTexture(s.texture);
     return true;
 }
 
@@ -232,7 +252,8 @@ bool Window::Present(const Image& frame, Image* readBack) {
     if (!Upload(frame)) return false;
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    if (SDL_RenderCopyEx(s.renderer, s.texture, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL) != 0) {
+    if (SDL_RenderCopyEx(s.renderer, s.texture, nullptr, nullptr, 0, nullptr,
+                         s.convert ? SDL_FLIP_NONE : SDL_FLIP_VERTICAL) != 0) {
         Log::Error(SdlError("Window: cannot draw the screen"));
         return false;
     }

@@ -31,12 +31,14 @@ public:
     // resumes it, a resize sets the screen's size.
     static void PumpEvents();
 
-    // Shows frame stretched over the window: the pixels go into a texture as they are, the
-    // texture is drawn upside down (the image's rows run bottom-up) and the window presented. With readBack, the window's pixels as drawn
+    // Shows frame stretched over the window: on a GPU the pixels go into a texture as they
+    // are and it is drawn upside down (the image's rows run bottom-up); on SDL's software
+    // renderer the rows are flipped and the bytes put in the window's order first, which
+    // costs less than flipping at the draw. Then the window is presented. With readBack, the window's pixels as drawn
     // (its drawable size, bottom row first, opaque) are read into it before presenting. false
     // on an SDL error.
     static bool Present(const Image& frame, Image* readBack = nullptr);
-    // Puts the frame into the texture (the upload half of Present; there is nothing to convert).
+    // Puts the frame into the texture (the conversion, if any, and upload half of Present).
     static bool Upload(const Image& frame);
 
     // The window's drawable size in pixels.

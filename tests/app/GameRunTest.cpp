@@ -35,6 +35,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL needed on the test machine
         Engine::Reset();
         options.window = true;
         options.windowWidth = 160;

@@ -267,6 +267,7 @@ TEST_F(MainTest, ASignalEndsAnEndlessRunWithItsSummary) {
 TEST_F(MainTest, AWindowedRunEndsWithTheSameSummary) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL needed on the test machine
     Result r = RunGame(With({"--window", "--size", "320x180", "--frames", "5", "--fixed-dt", "0.1"}));
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
@@ -288,6 +289,7 @@ TEST_F(MainTest, AWindowedRunEndsWithTheSameSummary) {
     EXPECT_EQ(Lines(r.err).back().rfind("hydrant: cannot open the window: cannot start SDL's video: ", 0), 0u) << r.err;
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
 }
 
 TEST_F(MainTest, ASignalEndsTheWorldTourWithItsSummary) {

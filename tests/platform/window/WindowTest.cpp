@@ -38,6 +38,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL needed on the test machine
         Engine::Reset();
         Screen::SetResolution(640, 360, false);
         WindowSettings settings;
