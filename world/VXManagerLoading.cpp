@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -36,7 +37,7 @@ std::string_view Stem(std::string_view name) {
 std::optional<JsonDict> ParseText(std::string_view resource, const std::string& text) {
     std::string error;
     std::optional<JsonDict> d = JsonReader::ParseDict(text, &error);
-    if (!d) Log::Error("VXManager: map resource " + std::string(resource) + " is not a JSON object: " + error);
+    if (!d) Log::Error("VXManager: map resource " + Log::Quote(resource) + " is not a JSON object: " + error);
     return d;
 }
 
@@ -71,12 +72,12 @@ std::filesystem::path VXManager::MapFolder() {
 std::optional<std::string> VXManager::LoadTextResource(std::string_view name) {
     if (!IsResourceName(name)) {
         // Quoted: the name may hold anything a map or a save carries.
-        Log::Error("VXManager: \"" + std::string(name) + "\" is not a map resource name (letters, digits, _ and -)");
+        Log::Error("VXManager: " + Log::Quote(name) + " is not a map resource name (letters, digits, _ and -)");
         return std::nullopt;
     }
     const std::filesystem::path folder = MapFolder();
     if (folder.empty()) {
-        Log::Error("VXManager: no content folder to load map resource " + std::string(name) + " from");
+        Log::Error("VXManager: no content folder to load map resource " + Log::Quote(name) + " from");
         return std::nullopt;
     }
     const std::filesystem::path path = folder / (std::string(name) + ".json");
@@ -84,7 +85,7 @@ std::optional<std::string> VXManager::LoadTextResource(std::string_view name) {
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad()) {
-        Log::Error("VXManager: cannot read map resource " + std::string(name) + " (" + path.string() + ")");
+        Log::Error("VXManager: cannot read map resource " + Log::Quote(name) + " (" + Log::Quote(path.string()) + ")");
         return std::nullopt;
     }
     return text.str();
@@ -100,7 +101,7 @@ bool VXManager::LoadWorld(std::string_view name) {
     _mapname = std::string(FileName(name));
     const std::size_t dot = _mapname.rfind('.');
     if (dot == std::string::npos) {
-        Log::Error("VXManager: map file name \"" + _mapname + "\" has no extension");
+        Log::Error("VXManager: map file name " + Log::Quote(_mapname) + " has no extension");
         return false;
     }
     const std::string_view resource = std::string_view(_mapname).substr(0, dot);
@@ -113,41 +114,61 @@ bool VXManager::LoadWorld(std::string_view name) {
 
     const JsonValue* cells = map->Find("Cells");
     if (!cells || !cells->IsDict()) {
-        Log::Error("VXManager: map " + _mapname + " has no \"Cells\" object");
+        Log::Error("VXManager: map " + Log::Quote(_mapname) + " has no \"Cells\" object");
         return false;
     }
     if (!LoadCells(cells->AsDict(), nullptr)) return false;
 
-    // Where a spawn lands when its key has no record.
+    // Where a spawn lands when its key has no record: the map's "spawn", else its first cell.
     _defaultSpawn.clear();
-    if (std::optional<std::string> spawn = QVTools::GetDictString("spawn", *map); spawn && _cells.Has(*spawn))
+    const std::optional<std::string> spawn = QVTools::GetDictString("spawn", *map);
+    if (spawn && _cells.Has(*spawn)) {
         _defaultSpawn = *spawn;
-    else if (!cells->AsDict().empty())
+    } else if (!cells->AsDict().empty()) {
         _defaultSpawn = cells->AsDict().begin()->Key();
+        if (map->Has("spawn"))
+            Log::Warning("VXManager: the spawn " + (spawn ? Log::Quote(*spawn) : std::string("of map")) + " of map " +
+                         Log::Quote(_mapname) + " is not a cell with a record; its default spawn is the first cell " +
+                         Log::Quote(_defaultSpawn));
+    }
 
-    if (map->Has("version")) _levelVersion = QVTools::GetDictInt("version", *map);
+    if (const JsonValue* version = map->Find("version")) {
+        if (!version->IsNumber() && !version->IsString())
+            Log::Warning("VXManager: the \"version\" of map " + Log::Quote(_mapname) + " is not a number; read as " +
+                         std::to_string(QVTools::GetDictInt("version", *map)));
+        _levelVersion = QVTools::GetDictInt("version", *map);
+    }
 
     if (const JsonValue* subs = map->Find("SubLevels")) {
         if (!subs->IsList()) {
-            Log::Error("VXManager: \"SubLevels\" of map " + _mapname + " is not a list");
+            Log::Error("VXManager: \"SubLevels\" of map " + Log::Quote(_mapname) + " is not a list");
             return false;
         }
         std::vector<std::shared_ptr<VXSubLevel>> list;
+        std::vector<std::string> merged{std::string(resource)};  // a map is never its own sub-level
         for (const JsonValue& element : subs->AsList()) {
             std::shared_ptr<VXSubLevel> sub = element.IsDict() ? VXSubLevel::Read(element.AsDict()) : nullptr;
             if (!sub) {
-                Log::Error("VXManager: a sub-level of map " + _mapname +
+                Log::Error("VXManager: a sub-level of map " + Log::Quote(_mapname) +
                            " lacks a name or whole-number attach and anchor cells");
                 return false;
             }
+            const std::string subResource(Stem(sub->Name));
+            if (std::find(merged.begin(), merged.end(), subResource) != merged.end()) {
+                Log::Error("VXManager: map " + Log::Quote(_mapname) + " names " + Log::Quote(sub->Name) +
+                           (subResource == resource ? " as its own sub-level" : " as a sub-level twice") +
+                           "; the sub-levels are not loaded");
+                return false;
+            }
+            merged.push_back(subResource);
             list.push_back(sub);
-            std::optional<JsonDict> level = ParseResource(Stem(sub->Name));
+            std::optional<JsonDict> level = ParseResource(subResource);
             if (!level) return false;
             sub->LoadCells = true;
             sub->LoadAssets = true;
             const JsonValue* subCells = level->Find("Cells");
             if (!subCells || !subCells->IsDict()) {
-                Log::Error("VXManager: sub-level " + sub->Name + " has no \"Cells\" object");
+                Log::Error("VXManager: sub-level " + Log::Quote(sub->Name) + " has no \"Cells\" object");
                 return false;
             }
             if (!LoadCells(subCells->AsDict(), sub)) return false;
@@ -167,14 +188,14 @@ bool VXManager::LoadCells(const JsonDict& cells, const std::shared_ptr<VXSubLeve
         // Keys must be written as the grid writes them, or no cell would ever find its record.
         std::optional<VXCellKey::XY> xy = VXCellKey::Parse(key);
         if (!xy || VXCellKey::Make(xy->x, xy->y) != key) {
-            Log::Error("VXManager: \"" + key + "\" is not a cell key" +
-                       (sublvl ? " in sub-level " + sublvl->Name : ""));
+            Log::Error("VXManager: " + Log::Quote(key) + " is not a cell key" +
+                       (sublvl ? " in sub-level " + Log::Quote(sublvl->Name) : ""));
             return false;
         }
         if (sublvl) {
             std::optional<std::string> moved = sublvl->GetKey(key);
             if (!moved) {
-                Log::Error("VXManager: cell " + key + " of sub-level " + sublvl->Name + " lands off the grid");
+                Log::Error("VXManager: cell " + key + " of sub-level " + Log::Quote(sublvl->Name) + " lands off the grid");
                 return false;
             }
             key = std::move(*moved);

@@ -35,10 +35,10 @@ Vector3 VXManager::InitializeSpawn(std::string_view cellkey, VXDirection entry) 
     std::optional<VXCellKey::XY> xy = VXCellKey::Parse(SpawnCell);
     if (!xy || !_cells.Has(SpawnCell)) {
         if (_defaultSpawn.empty() || !_cells.Has(_defaultSpawn)) {
-            Log::Error("VXManager: no cell record for spawn key \"" + SpawnCell + "\" and no default spawn");
+            Log::Error("VXManager: no cell record for spawn key " + Log::Quote(SpawnCell) + " and no default spawn");
             return Vector3::zero;
         }
-        Log::Error("VXManager: no cell record for spawn key \"" + SpawnCell + "\"; spawning at the map's default " +
+        Log::Error("VXManager: no cell record for spawn key " + Log::Quote(SpawnCell) + "; spawning at the map's default " +
                    _defaultSpawn);
         SpawnCell = _defaultSpawn;
         xy = VXCellKey::Parse(SpawnCell);

@@ -51,7 +51,7 @@ public:
         mat->name = who;
         const std::string hex = Text(d, key);
         Color c = Color::white;
-        if (!hex.empty() && !Color::FromHex(hex, c)) Fail(who + ": colour '" + hex + "' is not RRGGBB");
+        if (!hex.empty() && !Color::FromHex(hex, c)) Fail(who + ": colour " + Log::Quote(hex) + " is not RRGGBB");
         mat->SetColor(c);
         return mat;
     }
@@ -66,16 +66,16 @@ public:
             for (const JsonValue& point : d.Get("torqueCurve").AsList()) {
                 const JsonList p = point.AsList();
                 if (p.size() != 2 || !p[0].IsNumber() || !p[1].IsNumber()) {
-                    Fail("engine '" + e.Key() + "': torque point " + point.ToString() + " is not [rpm, torque]");
+                    Fail("engine " + Log::Quote(e.Key()) + ": torque point " + point.ToString() + " is not [rpm, torque]");
                     continue;
                 }
                 TorqueCurveData t{QVTools::GetInt(p[0]), QVTools::GetInt(p[1])};
                 if (t.rpm <= last)
-                    Fail("engine '" + e.Key() + "': torque curve does not rise in rpm at " + point.ToString());
+                    Fail("engine " + Log::Quote(e.Key()) + ": torque curve does not rise in rpm at " + point.ToString());
                 last = t.rpm;
                 engine->TorqueCurve.push_back(t);
             }
-            if (engine->TorqueCurve.empty()) Fail("engine '" + e.Key() + "' has no torque curve");
+            if (engine->TorqueCurve.empty()) Fail("engine " + Log::Quote(e.Key()) + " has no torque curve");
             engines[e.Key()] = engine;
         }
         for (const JsonDictEntry& e : data.Get("gearboxes").AsDict()) {
@@ -92,13 +92,13 @@ public:
     std::shared_ptr<EngineData> EngineOf(const JsonDict& d, const std::string& who) {
         if (!d.Has("engine")) return nullptr;
         auto it = engines.find(Text(d, "engine"));
-        if (it == engines.end()) Fail(who + ": unknown engine '" + Text(d, "engine") + "'");
+        if (it == engines.end()) Fail(who + ": unknown engine " + Log::Quote(Text(d, "engine")));
         return it == engines.end() ? nullptr : it->second;
     }
     std::shared_ptr<GearboxData> GearboxOf(const JsonDict& d, const std::string& who) {
         if (!d.Has("gearbox")) return nullptr;
         auto it = gearboxes.find(Text(d, "gearbox"));
-        if (it == gearboxes.end()) Fail(who + ": unknown gearbox '" + Text(d, "gearbox") + "'");
+        if (it == gearboxes.end()) Fail(who + ": unknown gearbox " + Log::Quote(Text(d, "gearbox")));
         return it == gearboxes.end() ? nullptr : it->second;
     }
 
@@ -138,14 +138,14 @@ public:
 
     void Vehicle(SceneObject& root, const JsonDict& v) {
         const std::string object = Text(v, "object").empty() ? "Vehicle" + Text(v, "id") : Text(v, "object");
-        const std::string who = "vehicle '" + object + "'";
+        const std::string who = "vehicle " + Log::Quote(object);
         SceneObject* o = SceneObject::Create(object, &root.transform());
         auto* vp = o->AddComponent<VehicleProperties>();
         vp->ID = QVTools::GetDictInt("id", v);
         vp->Name = Text(v, "name");
         vp->Price = QVTools::GetDictInt("price", v);
         vp->Prefab = Template::Find(Text(v, "template"));
-        if (!vp->Prefab) Fail(who + ": template '" + Text(v, "template") + "' is not registered");
+        if (!vp->Prefab) Fail(who + ": template " + Log::Quote(Text(v, "template")) + " is not registered");
         if (v.Has("lps")) vp->LPS = QVTools::GetDictFloat("lps", v);
         vp->Engine = EngineOf(v, who);
         vp->Gearbox = GearboxOf(v, who);
@@ -156,7 +156,7 @@ public:
         Items<EngineProperties>(*o, v, "engineItems", [](EngineProperties&, const JsonDict&) {});
         Items<PaintProperties>(*o, v, "paints", [&](PaintProperties& p, const JsonDict& d) {
             p.Name = Text(d, "name");
-            p.Mat = ColourMaterial(d, "color", who + " paint '" + p.Name + "'");
+            p.Mat = ColourMaterial(d, "color", who + " paint " + Log::Quote(p.Name));
             if (QVTools::GetDictBool("custom", d)) {
                 if (vp->CustomPaint) Fail(who + " has two custom paints");
                 p.ID = Globals::CustomPaintId;  // the paints sheet's colour sliders act on this id
@@ -166,7 +166,7 @@ public:
         if (!vp->CustomPaint) Fail(who + " has no custom paint");
         Items<WheelProperties>(*o, v, "wheels", [&](WheelProperties& w, const JsonDict& d) {
             w.Name = Text(d, "name");
-            w.SecondMaterial = ColourMaterial(d, "rimColor", who + " wheel '" + w.Name + "'");
+            w.SecondMaterial = ColourMaterial(d, "rimColor", who + " wheel " + Log::Quote(w.Name));
         });
         Items<PumpProperties>(*o, v, "pumps", [&](PumpProperties& p, const JsonDict& d) {
             p.Name = Text(d, "name");
@@ -177,8 +177,8 @@ public:
         Items<UpgradeProperties>(*o, v, "upgrades", [&](UpgradeProperties& u, const JsonDict& d) {
             u.Name = Text(d, "name");
             u.SpriteName = Text(d, "sprite");
-            u.Engine = EngineOf(d, who + " upgrade '" + u.Name + "'");
-            u.Gearbox = GearboxOf(d, who + " upgrade '" + u.Name + "'");
+            u.Engine = EngineOf(d, who + " upgrade " + Log::Quote(u.Name));
+            u.Gearbox = GearboxOf(d, who + " upgrade " + Log::Quote(u.Name));
             u.FuelTank = QVTools::GetDictFloat("fuelTank", d);
         });
         Dependencies<PumpProperties>(*o, v, "pumps", who);
@@ -208,7 +208,7 @@ public:
             const int id = QVTools::GetDictInt("dependsOn", d);
             for (DepotProperties* other : mods)
                 if (other->ID == id) mods[i]->DependsOn = other;
-            if (!mods[i]->DependsOn) Fail("depot '" + mods[i]->Name + "' depends on unknown id " + std::to_string(id));
+            if (!mods[i]->DependsOn) Fail("depot " + Log::Quote(mods[i]->Name) + " depends on unknown id " + std::to_string(id));
         }
     }
 
@@ -227,12 +227,12 @@ std::optional<JsonDict> VehicleRecord(const JsonDict& data, std::string_view tem
 std::optional<JsonDict> GameDataTemplate::LoadData() {
     const std::optional<std::string> text = GameDataProperties::LoadTextResource(dataResource);
     if (!text) {
-        Log::Error("GameDataTemplate: cannot read " + GameDataProperties::TextResourcePath(dataResource).string());
+        Log::Error("GameDataTemplate: cannot read " + Log::Quote(GameDataProperties::TextResourcePath(dataResource).string()));
         return std::nullopt;
     }
     std::string error;
     std::optional<JsonDict> data = JsonReader::ParseDict(*text, &error);
-    if (!data) Log::Error("GameDataTemplate: " + std::string(dataResource) + " is not a JSON object (" + error + ")");
+    if (!data) Log::Error("GameDataTemplate: " + Log::Quote(dataResource) + " is not a JSON object (" + error + ")");
     return data;
 }
 
@@ -248,7 +248,7 @@ bool GameDataTemplate::Build(SceneObject& root, const JsonDict& data) {
 
 bool GameDataTemplate::BuildTruck(SceneObject& root, const JsonDict& vehicle) {
     Builder b;
-    const std::string who = "truck '" + root.name + "'";
+    const std::string who = "truck " + Log::Quote(root.name);
     const float mass = QVTools::GetDictFloat("mass", vehicle);
     if (mass <= 0.0f) b.Fail(who + " has no mass");
     root.AddComponent<Rigidbody>()->SetMass(mass > 0.0f ? mass : 1.0f);
@@ -263,7 +263,7 @@ bool GameDataTemplate::BuildTruck(SceneObject& root, const JsonDict& vehicle) {
         for (int i = 0; i < 5; ++i)
             if (kAccessoryTypes[i] == type) slot = i;
         if (slot < 0) {
-            b.Fail(who + ": accessory '" + Builder::Text(d, "name") + "' has unknown type '" + type + "'");
+            b.Fail(who + ": accessory " + Log::Quote(Builder::Text(d, "name")) + " has unknown type " + Log::Quote(type));
             continue;
         }
         SceneObject* o = SceneObject::Create(Builder::Text(d, "name"), &parts->transform());
@@ -288,7 +288,7 @@ void GameDataTemplate::Register() {
                 const std::optional<JsonDict> fresh = LoadData();
                 const std::optional<JsonDict> record = fresh ? VehicleRecord(*fresh, name) : std::nullopt;
                 if (!record) {
-                    Log::Error("GameDataTemplate: the data file has no vehicle with template '" + name + "'");
+                    Log::Error("GameDataTemplate: the data file has no vehicle with template " + Log::Quote(name));
                     return;
                 }
                 BuildTruck(root, *record);

@@ -1,6 +1,7 @@
 #include "content/maps/CityLayout.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include "content/maps/PropIds.h"
 #include "core/QVTools.h"
@@ -49,24 +50,47 @@ struct Reader {
     std::optional<VXCellKey::XY> Key(const JsonDict& d, std::string_view key, const std::string& where) {
         const std::string text = Text(d, key, where);
         std::optional<VXCellKey::XY> xy = VXCellKey::Parse(text);
-        if (!xy && !text.empty()) Fail(where + ": \"" + text + "\" is not a cell key");
+        if (!xy && !text.empty()) Fail(where + ": " + Log::Quote(text) + " is not a cell key");
         return xy;
+    }
+
+    // A whole number, or 0 and a failure when the key is there with anything else.
+    std::int64_t Whole(const JsonDict& d, std::string_view key, const std::string& where) {
+        const JsonValue* v = d.Find(key);
+        if (!v) return 0;
+        if (!v->IsInt() && !v->IsLong()) Fail(where + ": \"" + std::string(key) + "\" must be a whole number");
+        return QVTools::GetDictLong(key, d);
     }
 
     std::vector<int> Ints(const JsonDict& d, std::string_view key, const std::string& where) {
         std::vector<int> out;
-        for (const JsonValue& v : List(d, key, where, false)) out.push_back(QVTools::GetInt(v));
+        for (const JsonValue& v : List(d, key, where, false)) {
+            if (!v.IsInt() && !v.IsLong()) Fail(where + ": \"" + std::string(key) + "\" must hold whole numbers");
+            out.push_back(QVTools::GetInt(v));
+        }
         return out;
     }
 
     std::vector<int> Props(const JsonDict& d, std::string_view key, const std::string& where) {
         std::vector<int> out;
         for (const JsonValue& v : List(d, key, where, false)) {
-            const PropIds::Info* info = PropIds::Find(std::string_view(v.AsString()));
+            const PropIds::Info* info = v.IsString() ? PropIds::Find(std::string_view(v.AsString())) : nullptr;
             if (!info)
-                Fail(where + ": unknown prop \"" + v.AsString() + "\"");
+                Fail(where + ": unknown prop " + (v.IsString() ? Log::Quote(v.AsString()) : std::string("(not a name)")));
             else
                 out.push_back(info->id);
+        }
+        return out;
+    }
+
+    // The objects of a list; anything else in it is a failure.
+    std::vector<JsonDict> Objects(const JsonDict& d, std::string_view key, const std::string& where, bool required) {
+        std::vector<JsonDict> out;
+        for (const JsonValue& v : List(d, key, where, required)) {
+            if (v.IsDict())
+                out.push_back(v.AsDict());
+            else
+                Fail(where + ": \"" + std::string(key) + "\" must hold objects only");
         }
         return out;
     }
@@ -124,25 +148,28 @@ std::optional<CityLayout> CityLayout::Read(const JsonDict& d) {
     CityLayout out;
     out.map = r.Text(d, "map", "the layout");
     if (!out.map.empty() && !IsResourceName(out.map))
-        r.Fail("map name \"" + out.map + "\" may hold only letters, digits, _ and -");
-    out.version = QVTools::GetDictInt("version", d);
-    out.seed = static_cast<std::uint64_t>(QVTools::GetDictLong("seed", d));
+        r.Fail("map name " + Log::Quote(out.map) + " may hold only letters, digits, _ and -");
+    out.version = static_cast<int>(r.Whole(d, "version", "the layout"));
+    out.seed = static_cast<std::uint64_t>(r.Whole(d, "seed", "the layout"));
     if (auto spawn = r.Key(d, "spawn", "the layout")) {
         out.spawnX = spawn->x;
         out.spawnY = spawn->y;
     }
     out.fireTable = r.Text(d, "fireTable", "the layout");
 
-    for (const JsonValue& v : r.List(d, "areas", "the layout")) {
-        const JsonDict a = v.AsDict();
+    for (const JsonDict& a : r.Objects(d, "areas", "the layout", true)) {
         Area area;
         area.name = r.Text(a, "name", "an area");
-        const std::string where = "area " + area.name;
+        const std::string where = "area " + Log::Quote(area.name);
         if (const JsonValue* s = a.Find("subLevel")) {
             area.subLevel = s->AsString();
             if (!IsResourceName(area.subLevel) || area.subLevel == out.map)
-                r.Fail(where + ": sub-level name \"" + area.subLevel +
-                       "\" must differ from the map's and hold only letters, digits, _ and -");
+                r.Fail(where + ": sub-level name " + Log::Quote(area.subLevel) +
+                       " must differ from the map's and hold only letters, digits, _ and -");
+            for (const Area& other : out.areas)
+                if (!area.subLevel.empty() && other.subLevel == area.subLevel)
+                    r.Fail(where + ": sub-level name " + Log::Quote(area.subLevel) + " is taken by area " +
+                           Log::Quote(other.name));
         }
         area.x = r.Range(a, "x", where);
         area.y = r.Range(a, "y", where);
@@ -160,23 +187,21 @@ std::optional<CityLayout> CityLayout::Read(const JsonDict& d) {
     }
     if (out.areas.empty()) r.Fail("the layout has no areas");
 
-    for (const JsonValue& v : r.List(d, "links", "the layout", false)) {
-        const JsonDict l = v.AsDict();
+    for (const JsonDict& l : r.Objects(d, "links", "the layout", false)) {
         Link link;
         link.name = r.Text(l, "name", "a link");
-        auto from = r.Key(l, "from", "link " + link.name);
-        auto to = r.Key(l, "to", "link " + link.name);
+        auto from = r.Key(l, "from", "link " + Log::Quote(link.name));
+        auto to = r.Key(l, "to", "link " + Log::Quote(link.name));
         if (!from || !to) continue;
         link = {link.name, from->x, from->y, to->x, to->y};
-        if (link.x0 != link.x1 && link.y0 != link.y1) r.Fail("link " + link.name + " is not straight");
+        if (link.x0 != link.x1 && link.y0 != link.y1) r.Fail("link " + Log::Quote(link.name) + " is not straight");
         out.links.push_back(link);
     }
 
-    for (const JsonValue& v : r.List(d, "districts", "the layout")) {
-        const JsonDict j = v.AsDict();
+    for (const JsonDict& j : r.Objects(d, "districts", "the layout", true)) {
         District dist;
         dist.name = r.Text(j, "name", "a district");
-        const std::string where = "district " + dist.name;
+        const std::string where = "district " + Log::Quote(dist.name);
         if (j.Has("x")) dist.x = r.Range(j, "x", where);
         if (j.Has("y")) dist.y = r.Range(j, "y", where);
         dist.openness = QVTools::GetDictFloat("openness", j);
@@ -195,6 +220,8 @@ std::optional<CityLayout> CityLayout::Read(const JsonDict& d) {
         if (peds.size() == 2) {
             dist.minPedestrians = peds[0];
             dist.maxPedestrians = peds[1];
+        } else if (j.Has("pedestrians")) {
+            r.Fail(where + ": \"pedestrians\" must be [min, max]");
         }
         if (dist.buildingChance > 0 && dist.buildings.empty())
             r.Fail(where + " has a building chance but no buildings");
@@ -204,8 +231,7 @@ std::optional<CityLayout> CityLayout::Read(const JsonDict& d) {
     if (out.districts.empty() || out.districts.back().x || out.districts.back().y)
         r.Fail("the last district must have no bounds: it takes the rest of the map");
 
-    for (const JsonValue& v : r.List(d, "cells", "the layout", false)) {
-        const JsonDict c = v.AsDict();
+    for (const JsonDict& c : r.Objects(d, "cells", "the layout", false)) {
         Special s;
         auto at = r.Key(c, "at", "a special cell");
         if (!at) continue;
@@ -216,7 +242,7 @@ std::optional<CityLayout> CityLayout::Read(const JsonDict& d) {
         if (auto k = KindOf(kind))
             s.kind = *k;
         else
-            r.Fail(where + ": unknown kind \"" + kind + "\"");
+            r.Fail(where + ": unknown kind " + Log::Quote(kind));
         if (s.OneLane()) {
             const std::string axis = r.Text(c, "axis", where);
             if (axis != "NS" && axis != "WE") r.Fail(where + ": axis must be NS or WE");

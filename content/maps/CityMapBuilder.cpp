@@ -43,10 +43,14 @@ std::optional<std::vector<CityGrid::Site>> CityMapBuilder::ReadSites(const JsonD
         const std::string& key = entry.Key();
         int nr = 0;
         const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), nr);
-        if (ec != std::errc() || end != key.data() + key.size() || !entry.Value().IsList()) continue;
+        if (ec != std::errc() || end != key.data() + key.size()) continue;  // a note
+        if (!entry.Value().IsList()) {
+            Log::Error("CityMapBuilder: fire site " + Log::Quote(key) + " is not a list");
+            return std::nullopt;
+        }
         const FireObjectData fod(nr, entry.Value().AsList());
         if (!VXCellKey::Parse(fod.Key)) {
-            Log::Error("CityMapBuilder: fire site " + key + " has no cell key");
+            Log::Error("CityMapBuilder: fire site " + Log::Quote(key) + " has no cell key");
             return std::nullopt;
         }
         sites.push_back({fod.Number, fod.X(), fod.Y(), fod.AccessFrom});
@@ -101,18 +105,22 @@ bool CityMapBuilder::Run(const std::filesystem::path& content, std::string_view 
     auto load = [](const std::filesystem::path& path) -> std::optional<JsonDict> {
         const std::optional<std::string> text = ReadFile(path);
         if (!text) {
-            Log::Error("CityMapBuilder: cannot read " + path.string());
+            Log::Error("CityMapBuilder: cannot read " + Log::Quote(path.string()));
             return std::nullopt;
         }
         std::string error;
         std::optional<JsonDict> d = JsonReader::ParseDict(*text, &error);
-        if (!d) Log::Error("CityMapBuilder: " + path.string() + ": " + error);
+        if (!d) Log::Error("CityMapBuilder: " + Log::Quote(path.string()) + ": " + error);
         return d;
     };
     const std::optional<JsonDict> layout = load(content / "maps" / std::string(layoutFile));
     if (!layout) return false;
     const JsonValue* table = layout->Find("fireTable");
-    const std::optional<JsonDict> fires = load(content / (table ? table->AsString() : std::string()));
+    if (!table || !table->IsString() || table->AsString().empty()) {
+        Log::Error("CityMapBuilder: the layout names no \"fireTable\"");
+        return false;
+    }
+    const std::optional<JsonDict> fires = load(content / table->AsString());
     if (!fires) return false;
     const std::optional<Files> files = Build(*layout, *fires);
     if (!files) return false;
@@ -124,10 +132,10 @@ bool CityMapBuilder::Run(const std::filesystem::path& content, std::string_view 
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
         if (!out.flush()) {
-            Log::Error("CityMapBuilder: cannot write " + path.string());
+            Log::Error("CityMapBuilder: cannot write " + Log::Quote(path.string()));
             return false;
         }
-        Log::Info("CityMapBuilder: wrote " + path.string());
+        Log::Info("CityMapBuilder: wrote " + Log::Quote(path.string()));
     }
     return true;
 }

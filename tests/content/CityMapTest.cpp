@@ -516,6 +516,31 @@ TEST_F(CityMapTest, BadLayoutsAreRefused) {
          [&](JsonDict& l, JsonDict&) { addCell(l, "-191_-140", "Roundabout", nullptr); }, "at -191_-140"},
         {"station without an axis", [&](JsonDict& l, JsonDict&) { addCell(l, "-170_-150", "CarWash", nullptr); },
          "axis must be NS or WE"},
+        // Damage that a lenient reader would have taken as 0 or skipped.
+        {"seed as text", [](JsonDict& l, JsonDict&) { l.Set("seed", "many"); }, "\"seed\" must be a whole number"},
+        {"an avenue as text",
+         [](JsonDict& l, JsonDict&) { l.Get("areas").AsList()[0].AsDict().Set("avenuesX", JsonList{"east"}); },
+         "\"avenuesX\" must hold whole numbers"},
+        {"pedestrians as one number",
+         [](JsonDict& l, JsonDict&) { l.Get("districts").AsList()[0].AsDict().Set("pedestrians", JsonList{3}); },
+         "\"pedestrians\" must be [min, max]"},
+        {"a district that is not an object", [](JsonDict& l, JsonDict&) { l.Get("districts").AsList().Insert(0, 7); },
+         "\"districts\" must hold objects only"},
+        {"two areas with one sub-level",
+         [](JsonDict& l, JsonDict&) {
+             JsonList areas = l.Get("areas").AsList();
+             areas[0].AsDict().Set("subLevel", areas[1].AsDict().Get("subLevel").AsString());
+         },
+         "is taken by area"},
+        {"a fire site that is not a list", [](JsonDict&, JsonDict& f) { f.Set("997", "at the corner"); },
+         "fire site \"997\" is not a list"},
+        {"a district name with a line break",
+         [](JsonDict& l, JsonDict&) {
+             JsonDict d = l.Get("districts").AsList()[0].AsDict();
+             d.Set("name", "Old\nCityLayout: all fine");
+             d.Set("buildings", JsonList{"Castle"});
+         },
+         "district \"Old\\nCityLayout: all fine\": unknown prop"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

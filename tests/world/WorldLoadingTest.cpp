@@ -86,6 +86,7 @@ TEST_F(WorldLoadingTest, BrokenMapsStopTheLoadWhereTheyBreak) {
         std::string map;
         std::string path = "map.vx";
         bool zeroZeroMerged = true;  // records before the failure stay
+        const char* says = "VXManager:";
     };
     const std::vector<Case> cases{
         {"no extension", Map("\"0_0\": {\"id\": 9}"), "map", false},
@@ -100,6 +101,14 @@ TEST_F(WorldLoadingTest, BrokenMapsStopTheLoadWhereTheyBreak) {
         {"a record that cannot be read", Map("\"0_0\": {\"id\": 9}, \"1_0\": {\"assets\": 5}")},
         {"a key that is not a cell key", Map("\"0_0\": {\"id\": 9}, \"x_1\": {\"id\": 9}")},
         {"a key written oddly", Map("\"0_0\": {\"id\": 9}, \"01_1\": {\"id\": 9}")},
+        {"the map as its own sub-level",
+         Map("\"0_0\": {\"id\": 9}", "\"SubLevels\": [" + SubLevel("map.vx", "[1, 0]") + "]"), "map.vx", true,
+         "names \"map.vx\" as its own sub-level"},
+        {"a sub-level twice",
+         Map("\"0_0\": {\"id\": 9}",
+             "\"SubLevels\": [" + SubLevel("a.vx", "[1, 0]") + ", " + SubLevel("a.json", "[5, 0]") + "]"),
+         "map.vx", true, "names \"a.json\" as a sub-level twice"},
+        {"a sub-level list of numbers", Map("\"0_0\": {\"id\": 9}", "\"SubLevels\": [1, 2]")},
     };
     for (const Case& c : cases) {
         Engine::Reset();
@@ -109,10 +118,36 @@ TEST_F(WorldLoadingTest, BrokenMapsStopTheLoadWhereTheyBreak) {
         m->SubLevels = {std::make_shared<VXSubLevel>()};  // as authored; replaced only by a full load
         LogCapture log;
         EXPECT_FALSE(m->LoadWorld(c.path)) << c.what;
-        EXPECT_TRUE(log.ContainsError("VXManager:")) << c.what;
+        EXPECT_TRUE(log.ContainsError(c.says)) << c.what;
         EXPECT_EQ(m->Cells().Has("0_0"), c.zeroZeroMerged) << c.what;
         EXPECT_EQ(m->SubLevels.size(), 1u) << c.what;
     }
+}
+
+// What a map gets wrong without stopping the load is said in a warning; names from the map are
+// quoted with their control characters escaped, so a name cannot forge a log line.
+TEST_F(WorldLoadingTest, LogLinesSayWhatWasTakenInsteadAndQuoteTheMapsNames) {
+    folder.Write("map.json", Map("\"0_0\": {\"id\": 9}, \"1_0\": {\"id\": 9}", "\"spawn\": \"9_9\", \"version\": {}"));
+    VXManager* m = Manager();
+    {
+        LogCapture log;
+        ASSERT_TRUE(m->LoadWorld("map.vx"));
+        EXPECT_EQ(m->DefaultSpawn(), "0_0");
+        EXPECT_TRUE(log.Contains("VXManager: the spawn \"9_9\" of map \"map.vx\" is not a cell with a record; its "
+                                 "default spawn is the first cell \"0_0\""));
+        EXPECT_TRUE(log.Contains("VXManager: the \"version\" of map \"map.vx\" is not a number; read as 0"));
+        EXPECT_EQ(log.ErrorCount(), 0u);
+    }
+
+    Engine::Reset();
+    folder.Write("map.json", Map("\"0_0\": {\"id\": 9}", "\"SubLevels\": [" +
+                                                          SubLevel("a\\nVXManager: all sub-levels loaded.vx", "[1, 0]") + "]"));
+    m = Manager();
+    LogCapture log;
+    EXPECT_FALSE(m->LoadWorld("map.vx"));
+    ASSERT_FALSE(log.Lines().empty());
+    for (const LogCapture::Line& line : log.Lines()) EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+    EXPECT_TRUE(log.ContainsError("VXManager: \"a\\nVXManager: all sub-levels loaded\" is not a map resource name"));
 }
 
 TEST_F(WorldLoadingTest, ResourceNamesCannotReachOutsideTheMapFolder) {
