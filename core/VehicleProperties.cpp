@@ -207,12 +207,14 @@ void VehicleProperties::SetData(const JsonDict& d) {
     if (const JsonValue* v = d.Find("DUpgrades")) {
         _disabledUpgrades.clear();
         if (!v->IsList()) Log::Warning(who + "\"DUpgrades\" is not a list");
-        for (const JsonValue& element : v->AsList()) {
+        const JsonList upgrades = v->AsList();
+        for (std::size_t i = 0; i < upgrades.size(); ++i) {
             int id = 0;
-            if (WholeElement(element, id))
+            // Named by its place: the save's text stays out of the log.
+            if (WholeElement(upgrades[i], id))
                 _disabledUpgrades.push_back(id);
             else
-                Log::Warning(who + "switched-off upgrade " + element.ToString() + " is not a whole number; skipped");
+                Log::Warning(who + "switched-off upgrade " + std::to_string(i) + " is not a whole number; skipped");
         }
     }
 

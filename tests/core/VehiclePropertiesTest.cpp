@@ -176,7 +176,8 @@ TEST_F(VehiclePropertiesTest, MalformedValuesKeepTheDefaults) {
     EXPECT_EQ(v->Accessories(), (std::array<int, 5>{5, 151, 0, 0, 4}));
     EXPECT_TRUE(cap.Contains("accessory slot 1 is not a whole number"));
     EXPECT_EQ(v->DisabledUpgrades(), (std::vector<int>{712, 801}));
-    EXPECT_TRUE(cap.Contains("switched-off upgrade \"713\""));
+    EXPECT_TRUE(cap.Contains("switched-off upgrade 1 is not a whole number"));
+    EXPECT_FALSE(cap.Contains("713"));
 
     cap.Clear();
     v->SetData(Parse(R"({"CustomColor": 16744448, "State": [1, 2]})"));
