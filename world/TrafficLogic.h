@@ -1,13 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/QVTools.h"
 #include "platform/engine/Ref.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/WheelVehicle.h"
+#include "world/TrafficDriving.h"
 #include "world/TurnDirection.h"
 
 class AudioSource;
+class Collider;
+class Material;
 class Renderer;
 class Rigidbody;
 class SceneObject;
@@ -20,8 +25,12 @@ class TrafficWaypoint;
 //
 // The car belongs to the traffic system's pool: the system places it on a spawn waypoint, sets
 // Next, resumes it, marks every physics step whether its obstacle casts are worth running
-// (DoRaycast) and takes it back (Reset). Until the car drives by itself, its physics step only
-// runs the controller's with the inputs as they are, so a placed car stands where it was put.
+// (DoRaycast) and takes it back (Reset).
+//
+// Every physics step the driver picks a desired speed (speed limits, the cast ahead, red lights,
+// giving way, walkers, the deadlock rule) and an aim point (the next waypoint, shifted right
+// while pulling over or broken down), turns them into steering, throttle and brake, and ends
+// with the controller's own step.
 class TrafficLogic : public WheelVehicle {
 public:
     // --- Authored on the car template -----------------------------------------------------
@@ -63,10 +72,57 @@ public:
     // Whether the next or the forward waypoint is transf or lies below it.
     bool IsDepending(const Transform* transf) const;
 
+    // This step's decisions.
+    struct CarControlStub {
+        float steerInput = 0;  // -1..1, positive to the right
+        int gearInput = 0;
+        float motorInput = 0;  // 0..1
+        float brakeInput = 0;  // 0..1
+        float brakeMax = 0;
+        float steerMax = 0;  // heading error (degrees) at full lock
+    };
+    const CarControlStub& Control() const { return _control; }
+    float DesiredSpeed() const { return _desiredSpeed; }
+    float SpeedLimit() const { return _speedLimit; }
+    bool ForcedDrive() const { return _forced_drive; }
+    bool Hit() const { return _hit; }
+    TurnDirection Turn() const { return _turn; }
+    TrafficWaypoint* Last() const { return _last.get(); }
+    int BrakeType() const { return _brakeType; }
+    // Whether this car must give way to other (other heads for a waypoint with right of way
+    // over this car's next or forward waypoint).
+    bool Depends(const TrafficLogic* other) const;
+
     void Awake() override;
     void OnDestroy() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
 
 protected:
+    // The speed the waypoint rules ask for, or -1 when none applies.
+    float UpdateTrafficObstacles();
+    void UpdateNextWaypoint(TrafficWaypoint* temp);
+    float StopVehicleTime(float t, int cause);
+    float StopVehicleImpact(float t, int cause);
+    // The desired speed with an obstacle h units ahead (the distance bands).
+    float SpeedWithObstacle(float v, float h);
+    void ApplyDeadlockRule(Vector3 forward);
+    float DeltaTime() const;
+
+    Ref<Transform> _transf;
+    CarControlStub _control;
+    CarControlStub _lastControl;
+    float _fwddistance = 0;
+    float _totalDistance = 0;
+    float _trafficCheckDistance = 0;
+    float _speedLimit = 0;  // km/h
+    bool _forced_drive = false;
+    float _nextRay = 0;
+    RaycastHit _lastHit;
+    bool _hit = false;
+    float _speedms = 0;
+    TrafficDriving::Lamps _lamps;
+    std::shared_ptr<Material> _brakeMat, _turnLeftMat, _turnRightMat;
     Ref<TrafficWaypoint> _next;
     Ref<TrafficWaypoint> _forward;
     Ref<TrafficWaypoint> _last;
