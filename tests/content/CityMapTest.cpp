@@ -18,6 +18,7 @@
 #include "content/maps/CityMapBuilder.h"
 #include "content/maps/PropIds.h"
 #include "core/FireObjectData.h"
+#include "core/QVTools.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -334,7 +335,7 @@ TEST_F(CityMapTest, CommittedMapIsWhatTheGeneratorMakes) {
 
 TEST_F(CityMapTest, LoadsAsTheWorldReadsIt) {
     const LoadedMap& map = Committed();
-    EXPECT_GE(map.version, 1);
+    EXPECT_EQ(map.version, QVTools::GetDictInt("version", Layout())) << "the layout's version";
     ASSERT_EQ(map.resources.size(), 2u) << "the map and one sub-level";
     for (const std::string& r : map.resources) EXPECT_TRUE(CityLayout::IsResourceName(r)) << r;
     EXPECT_FALSE(map.subLevelKeys.empty());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StreamingTestSupport.h"
+#include "core/QVTools.h"
 
 namespace {
 
@@ -235,7 +236,8 @@ TEST_F(StreamingTest, ClearWorldEmptiesTheWorldAndResetMapOnlyTheLiveCells) {
         // The world can be loaded again, and the load spawns in the spawn cell once more.
         ASSERT_TRUE(m->LoadWorld("map.vx"));
         EXPECT_TRUE(m->IsCellVisible("2_2"));
-        EXPECT_NE(m->SpawnWaypoint(), nullptr);
+        ASSERT_NE(m->SpawnWaypoint(), nullptr);
+        EXPECT_EQ(m->SpawnWaypoint()->GetComponentInParent<VXCell>(), m->Cells().Find("2_2")->cell.get());
     }
 }
 
@@ -284,7 +286,10 @@ TEST_F(StreamingTest, TemplateChoiceTableGapsAreReportedAtCreation) {
         EXPECT_EQ(m->GetCell(0, 5, 0, 2, VXSouth, nullptr), nullptr);
         EXPECT_FALSE(m->Cells().Has("0_5"));
         EXPECT_EQ(m->GetCell(0, 6, 0, 1, VXWest, nullptr), nullptr) << "one lane only enters North and South";
-        EXPECT_NE(m->GetCell(0, 7, 0, 1, VXSouth, nullptr), nullptr);
+        VXCell* got = m->GetCell(0, 7, 0, 1, VXSouth, nullptr);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(QVTools::GetArrayLength(got->TrafficEntries(VXSouth)), 1) << "one lane enters the South";
+        EXPECT_EQ(m->Cells().Find("0_7")->prefabid, got->PrefabId);
     }
     Engine::Reset();
     LogCapture log;

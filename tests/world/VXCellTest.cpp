@@ -274,7 +274,9 @@ TEST_F(VXCellTest, LoadingFollowsTheMissingSides) {
     c->SetNorth(north);
     north->SetSouth(c);
     ASSERT_TRUE(c->SpawnNeighbours(Vector3::zero));
-    EXPECT_NE(c->South(), nullptr);
+    ASSERT_NE(c->South(), nullptr);
+    EXPECT_EQ(c->South()->GetKey(), "0_-1");
+    EXPECT_EQ(c->South()->North(), c) << "both sides are set";
     EXPECT_FALSE(c->IsLoading());
     // No road side: nothing asked, never loading.
     VXCell* field = Place(kNoRoad, 5, 5);
@@ -300,12 +302,14 @@ TEST_F(VXCellTest, NeighboursComeWithinEightyUnitsAndTheCellGoesBeyond188) {
     EXPECT_EQ(c->North(), nullptr) << "at exactly 80 units nothing is asked for";
     player->Transf().SetPosition({79.5f, 0, 0});
     Frames(1);
-    EXPECT_NE(c->North(), nullptr);
+    ASSERT_NE(c->North(), nullptr);
+    EXPECT_EQ(c->North()->GetKey(), "0_1");
     EXPECT_EQ(c->South(), nullptr);  // one per check
     RunUntil(Time::time + 0.45f);
     EXPECT_EQ(c->South(), nullptr);
     RunUntil(Time::time + 0.1f);
-    EXPECT_NE(c->South(), nullptr);
+    ASSERT_NE(c->South(), nullptr);
+    EXPECT_EQ(c->South()->GetKey(), "0_-1");
 
     VXCell* field = Place(kNoRoad, 5, 0);  // at world (0, 0, 540)
     player->Transf().SetPosition({0, 7, 540 - 188});

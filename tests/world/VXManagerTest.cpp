@@ -108,9 +108,12 @@ TEST_F(VXManagerTest, AMissingPlaceKeepsItsTemplateChoice) {
 
 TEST_F(VXManagerTest, LaneCountIsTheLeadingEntryLanes) {
     VXManager* m = MakeManager({&kGappy});
-    EXPECT_NE(m->GetCell(0, 0, 0, 1, VXWest, nullptr), nullptr);
+    VXCell* one = m->GetCell(0, 0, 0, 1, VXWest, nullptr);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->PrefabId, 12);
     LogCapture log;
     EXPECT_EQ(m->GetCell(0, 1, 0, 2, VXWest, nullptr), nullptr);
+    EXPECT_TRUE(log.ContainsError("VXManager: no cell template with 2 lanes entering for 0_1"));
 }
 
 TEST_F(VXManagerTest, PropsComeFromPoolsByTemplate) {
@@ -121,9 +124,15 @@ TEST_F(VXManagerTest, PropsComeFromPoolsByTemplate) {
     o->SetActive(true);
     VXAsset* t = m->GetCellAsset(40);
     ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->PrefabId, 40);
+    EXPECT_TRUE(t->sceneObject().activeSelf());
     EXPECT_EQ(m->GetCellAsset(41), nullptr);
     EXPECT_EQ(m->GetRandomCellAsset(VXAssetType::Building, 7), nullptr);
-    EXPECT_NE(m->GetRandomCellAsset(VXAssetType::Tree, 7), nullptr);
+    VXAsset* random = m->GetRandomCellAsset(VXAssetType::Tree, 7);
+    ASSERT_NE(random, nullptr);
+    EXPECT_EQ(random->PrefabId, 40);
+    EXPECT_NE(random, t) << "the pool was empty: a new one";
+    EXPECT_TRUE(random->sceneObject().activeSelf());
 }
 
 // The old spawn point is forgotten as soon as the map's text has been read: a map whose text
