@@ -10,6 +10,7 @@
 
 #include "SaveTestSupport.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/storage/RegularFile.h"
 #include "tests/SpecialFiles.h"
 
@@ -135,7 +136,11 @@ TEST_F(SaveDamageTest, ASaveWithANegativePlayTimeCommitsAReadableCloudCopy) {
     Settle();
     const auto stored = cloud->StoredVersions(Globals::CloudSaveName);
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].playedTime.count(), 0);
+    // The stored -500 counts as 0; only the seconds this process has run are added (a slow
+    // sanitizer build may pass a half second).
+    const auto played = stored[0].playedTime.count();
+    EXPECT_GE(played, 0);
+    EXPECT_LE(played, (static_cast<long long>(Time::realtimeSinceStartup) + 1) * 1000);
 }
 
 // The table: each fault at the next start, signed in or not; the load never crashes or hangs,
