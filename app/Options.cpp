@@ -125,6 +125,8 @@ const std::vector<Option>& Table() {
          [] { return Text("a whole number of frames, 1 or more"); }},
         {"--traffic", "", "with --world-tour: traffic on the streets, reported at the end (and in the screenshot)",
          [](std::string_view, Options& o) { return o.traffic = true; }, nullptr},
+        {"--beacons", "", "with --traffic: the tour's truck runs with its beacons on, so the cars near it pull over",
+         [](std::string_view, Options& o) { return o.beacons = true; }, nullptr},
         {"--window", "", "show the game in a desktop window, on the real clock (keys: see the README; F10 quits)",
          [](std::string_view, Options& o) { return o.window = true; }, nullptr},
         {"--size", "WxH", "the window's size in pixels (default 1280x720; with --window)",

@@ -17,6 +17,7 @@ struct Options {
     int worldTour = 0;                 // frames of the headless city tour (0: no tour)
     int effectsYard = 0;               // frames of the particles and walker yard (0: none)
     bool traffic = false;              // the tour puts traffic on the streets
+    bool beacons = false;              // the tour's point runs with its beacons on: traffic pulls over
     bool window = false;               // show the game in a desktop window
     int windowWidth = 1280;            // its size in pixels (--size WxH)
     int windowHeight = 720;

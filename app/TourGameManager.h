@@ -6,8 +6,10 @@
 #include "app/TourDriver.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
 #include "world/GameManager.h"
 #include "world/TrafficSystem.h"
+#include "world/VXPlayer.h"
 
 // The in-game controller of the world tour: its "vehicle" is the tour's driving point, whose
 // last waypoint the player tracker follows from cell to cell. With traffic on it hands the
@@ -21,8 +23,15 @@ public:
     bool IsCarGameManager() const override { return true; }
     SceneObject* LocalVehicle() const override { return driver ? &driver->sceneObject() : nullptr; }
     TrafficWaypoint* GetPlayerVehicleWaypoint() override { return driver ? driver->Current() : nullptr; }
-    // The tour's point carries no beacons: traffic never has to clear the road for it.
-    bool NeedFreeRoad(const Vector3&) override { return false; }
+    bool beacons = false;  // the point runs with its beacons on
+
+    // Traffic clears the road within 50 units of the player tracker while the beacons are on;
+    // never without a tracker or with the beacons off.
+    bool NeedFreeRoad(const Vector3& position) override {
+        VXPlayer* tracker = VXPlayer::Instance();
+        if (!tracker || !beacons) return false;
+        return (position - tracker->Transf().position()).sqrMagnitude() < 2500.0f;
+    }
 
     void OnSceneLoaded(Scene& scene) override {
         if (TrafficLevel.empty() || !SameName(scene.name(), TrafficLevel)) return;

@@ -35,6 +35,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "world/TrafficLogic.h"
 #include "world/TrafficSystem.h"
 #include "world/VXAsset.h"
 #include "world/VXCell.h"
@@ -124,6 +125,7 @@ int WorldTour::Run(const Options& options) {
     driver->speed = kSpeed;
     driver->Begin(m->SpawnWaypoint());
     gm->driver = driver;
+    gm->beacons = options.beacons;
     auto* player = car->AddComponent<VXPlayer>();
     m->InitializePlayer(player);
     if (options.traffic) {
@@ -277,6 +279,18 @@ int WorldTour::Run(const Options& options) {
             "world-tour: traffic: %d spawn ticks, %d searched the road ahead, %d found no spawn point, %d cars "
             "found no ground\n",
             f.ticks, f.searches, f.noSpawn, f.groundMisses);
+        TrafficLogic::Figures d;
+        for (const Ref<SceneObject>& r : t->Vehicles)
+            if (const SceneObject* o = r.get())
+                if (const TrafficLogic* car = o->GetComponent<TrafficLogic>()) {
+                    const TrafficLogic::Figures& c = car->Stats();
+                    d.stoppedAtLights += c.stoppedAtLights;
+                    d.gaveWay += c.gaveWay;
+                    d.brokeDown += c.brokeDown;
+                    d.pulledOver += c.pulledOver;
+                }
+        std::printf("world-tour: traffic: stopped at lights %d, gave way %d, broke down %d, pulled over %d%s\n",
+                    d.stoppedAtLights, d.gaveWay, d.brokeDown, d.pulledOver, options.beacons ? " (beacons on)" : "");
     } else if (options.traffic) {
         std::fprintf(stderr, "world-tour: the traffic scene did not come up\n");
     }

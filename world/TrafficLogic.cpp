@@ -145,6 +145,7 @@ void TrafficLogic::UpdateNextWaypoint(TrafficWaypoint* temp) {
     temp->AddPriorityVehicle(this);
     TravelDistance += _totalDistance;
     _next = temp;
+    _stoppedAtLight = false;
     const Vector3 p = transform().position();
     _totalDistance = Vector3::Distance(p, temp->transform().position());
     if (_forward && _forward->SpeedLimit < _next->SpeedLimit) {
@@ -175,6 +176,7 @@ float TrafficLogic::DeltaTime() const {
 
 float TrafficLogic::StopVehicleTime(float t, int cause) {
     if (_brakeType != cause || _brakeAmount < 0) {
+        ++_figures.gaveWay;
         _brakeType = cause;
         _brakeAmount = TrafficDriving::BrakeRate(_desiredSpeed, t);
     }
@@ -199,6 +201,8 @@ float TrafficLogic::UpdateTrafficObstacles() {
                 rb->SetVelocity(Vector3::zero);
                 rb->SetAngularVelocity(Vector3::zero);
             }
+            if (!_stoppedAtLight) ++_figures.stoppedAtLights;
+            _stoppedAtLight = true;
             return 0;
         }
         return Mathf::Lerp(next.SpeedLimit / 3.6f, 2.0f, 5.0f / (_distance + 0.1f));
@@ -272,12 +276,15 @@ void TrafficLogic::FixedUpdate() {
     const Transform& next = _next->transform();
 
     Vector3 a;
+    const bool pullOver = !_malfunction && _clearRoadCallback && _clearRoadCallback(QVObject(pos));
+    if (pullOver && !_pullingOver) ++_figures.pulledOver;
+    _pullingOver = pullOver;
     if (_malfunction) {
         _hit = false;
         _doRaycast = false;
         a = next.position() + next.right() * kBreakdown - pos;
         _turn = TurnDirection::Hazards;
-    } else if (_clearRoadCallback && _clearRoadCallback(QVObject(pos))) {
+    } else if (pullOver) {
         a = next.position() + next.right() * kPullOver - pos;
         _turn = TurnDirection::Right;
     } else {
@@ -293,12 +300,14 @@ void TrafficLogic::FixedUpdate() {
             if (XMalfunc) {
                 _nextRayCheckTime = 0;
                 _malfunction = true;
+                ++_figures.brokeDown;
             } else if (Physics::Raycast(pos + Vector3(0, 10, 0), Vector3::down, 12.0f, Traffic,
                                         QueryTriggerInteraction::Ignore)) {
                 _nextRayCheckTime = now + kRoadCheckInterval;
             } else {
                 _nextRayCheckTime = 0;
                 _malfunction = true;
+                ++_figures.brokeDown;
             }
         }
     }

@@ -89,6 +89,15 @@ public:
     TurnDirection Turn() const { return _turn; }
     TrafficWaypoint* Last() const { return _last.get(); }
     int BrakeType() const { return _brakeType; }
+
+    // What this car did on the road, counted once each time it begins, for reports.
+    struct Figures {
+        int stoppedAtLights = 0;  // stood at a closed stop line
+        int gaveWay = 0;          // braked for a car with right of way
+        int brokeDown = 0;
+        int pulledOver = 0;  // cleared the road for the truck
+    };
+    const Figures& Stats() const { return _figures; }
     // Whether this car must give way to other (other heads for a waypoint with right of way
     // over this car's next or forward waypoint).
     bool Depends(const TrafficLogic* other) const;
@@ -122,6 +131,9 @@ protected:
     bool _hit = false;
     float _speedms = 0;
     TrafficDriving::Lamps _lamps;
+    Figures _figures;
+    bool _stoppedAtLight = false;  // counted for the present next waypoint
+    bool _pullingOver = false;
     std::shared_ptr<Material> _brakeMat, _turnLeftMat, _turnRightMat;
     Ref<TrafficWaypoint> _next;
     Ref<TrafficWaypoint> _forward;

@@ -8,6 +8,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
+#include "world/TrafficLogic.h"
 #include "world/TrafficSystem.h"
 #include "world/VXLayers.h"
 
@@ -20,6 +21,8 @@ void Build(Scene&) {
     for (int i = 0; i < TrafficScene::kPoolSize; ++i) {
         SceneObject* car = Instantiate(looks[static_cast<std::size_t>(i) % looks.size()]);
         car->name += " " + std::to_string(i);
+        // Every sixth car is an old one that breaks down once it has been back in the pool.
+        if (i % 6 == 5) car->GetComponent<TrafficLogic>()->XMalfunc = true;
         traffic->Vehicles.emplace_back(car);
     }
     // Traffic starts by itself in the world scene; the in-game controller resumes it after a

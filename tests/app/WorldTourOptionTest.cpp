@@ -41,3 +41,11 @@ TEST(WorldTourOption, TrafficIsAFlag) {
     EXPECT_FALSE(ParseArgs({"--traffic=1"}, b, error));
     EXPECT_EQ(error, "--traffic takes no value");
 }
+
+TEST(WorldTourOption, BeaconsIsAFlag) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(o.beacons) << "beacons off unless asked for";
+    ASSERT_TRUE(ParseArgs({"--world-tour", "600", "--traffic", "--beacons"}, o, error)) << error;
+    EXPECT_TRUE(o.beacons);
+}

@@ -64,6 +64,10 @@ TEST_F(TrafficSceneTest, ThePoolHoldsCarsOfSeveralLooksOnTheWheeledController) {
     EXPECT_FALSE(ts->BodyColors.empty());
     EXPECT_GE(ts->VehicleLimit, 1);
     std::set<std::string> looks;
+    int breakDown = 0;
+    for (const Ref<SceneObject>& r : ts->Vehicles)
+        if (r && r->GetComponent<TrafficLogic>() && r->GetComponent<TrafficLogic>()->XMalfunc) ++breakDown;
+    EXPECT_EQ(breakDown, TrafficScene::kPoolSize / 6) << "a few old cars that can break down";
     for (const Ref<SceneObject>& r : ts->Vehicles) {
         SceneObject* car = r.get();
         ASSERT_NE(car, nullptr);

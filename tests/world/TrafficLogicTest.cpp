@@ -5,6 +5,7 @@
 #include "TrafficTestSupport.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
+#include "world/NPCAgent.h"
 #include "world/TrafficDriving.h"
 
 namespace {
@@ -24,6 +25,13 @@ public:
     }
     void SetSteer(float s) { _control.steerInput = s; }
     void SetForward(TrafficWaypoint* w) { _forward = w; }
+    void InjectHitOn(Collider* collider, float distance) {
+        InjectHit(distance);
+        _lastHit.collider = collider;
+    }
+    float LeftLamp() const { return _lamps.left ? _lamps.left->GetFloat("_Intensity") : -1; }
+    float RightLamp() const { return _lamps.right ? _lamps.right->GetFloat("_Intensity") : -1; }
+    float BrakeLamp() const { return _lamps.brake ? _lamps.brake->GetFloat("_Intensity") : -1; }
 };
 
 }  // namespace
@@ -369,4 +377,162 @@ TEST_F(TrafficDriverTest, TheSameRunTwiceGivesTheSamePositions) {
     const std::vector<Vector3> second = run();
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "sample " << i;
+}
+
+// --- Giving way, deadlocks, pulling over, breakdown, lamps ---------------------------------------
+
+TEST_F(TrafficDriverTest, BrakesForWalkersAndForCarsWithRightOfWay) {
+    std::vector<TrafficWaypoint*> lane = Lane("w", {0, 0, 0}, {0, 0, 10}, 8);
+    TrafficWaypoint* other = Point("other", {20, 0, 40}, Vector3::left);
+    Driver* car = Car("Car", {0, 0, -6}, Vector3::forward, lane[0]);
+    RunUntil(4);
+    ASSERT_GT(car->DesiredSpeed(), 5.0f);
+    const float d = car->DesiredSpeed();
+    // A walker on the lane at the next waypoint: braking by impact, cause 4.
+    auto* walker = SceneObject::Create("Walker")->AddComponent<NPCAgent>();
+    car->Next()->AddCharacter(walker);
+    Frames(1);
+    EXPECT_LT(car->DesiredSpeed(), d);
+    EXPECT_EQ(car->BrakeType(), 4);
+    car->Next()->RemoveCharacter(walker);
+    Frames(1);
+    EXPECT_EQ(car->BrakeType(), 0) << "cleared when no rule acts";
+    // A car heading for a waypoint with right of way over the next one: braking by time.
+    Driver* priority = Car("Priority", {30, 0, 40}, Vector3::left, nullptr);
+    other->AddPriorityVehicle(priority);
+    car->Next()->AdditionalPriorities.emplace_back(other);
+    const float before = car->DesiredSpeed();
+    Frames(1);
+    EXPECT_LT(car->DesiredSpeed(), before);
+    EXPECT_EQ(car->BrakeType(), 2);
+    EXPECT_EQ(car->Stats().gaveWay, 1);
+    EXPECT_TRUE(car->Depends(priority));
+    EXPECT_FALSE(priority->Depends(car));
+    other->RemovePriorityVehicle(priority);
+    EXPECT_FALSE(car->Depends(priority));
+}
+
+// Two stopped cars whose casts hit each other: the deadlock rule lets one creep (or both).
+TEST_F(TrafficDriverTest, TheDeadlockRuleLetsStoppedCarsThrough) {
+    struct Row {
+        const char* name;
+        bool facing;         // head on (else one behind the other)
+        bool dependsBoth;    // each registered where the other must give way
+        int lowerPriority;   // 0: a, 1: b
+        bool aCreeps, bCreeps;
+    };
+    const std::vector<Row> rows = {
+        {"head on: the higher priority number creeps", true, false, 1, true, false},
+        {"head on, the other way round", true, false, 0, false, true},
+        {"each must give way to the other: both creep", false, true, 0, true, true},
+        {"one behind the other, no priority: nobody creeps", false, false, 0, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Engine::Reset();
+        SetUp();
+        TrafficWaypoint* wa = Point("wa", {0, 0, 30}, Vector3::forward);
+        TrafficWaypoint* wb = Point("wb", {0, 0, row.facing ? -30.0f : 40.0f}, row.facing ? Vector3::back : Vector3::forward);
+        Driver* a = Car("A", {0, 0, 0}, Vector3::forward, wa);
+        Driver* b = Car("B", {0, 0, 8}, row.facing ? Vector3::back : Vector3::forward, wb);
+        a->Priority = row.lowerPriority == 0 ? 10 : 20;
+        b->Priority = row.lowerPriority == 0 ? 20 : 10;
+        if (row.dependsBoth) {
+            TrafficWaypoint* pa = Point("pa", {50, 0, 0}, Vector3::forward);
+            TrafficWaypoint* pb = Point("pb", {60, 0, 0}, Vector3::forward);
+            wa->AdditionalPriorities.emplace_back(pa);
+            wb->AdditionalPriorities.emplace_back(pb);
+            pa->AddPriorityVehicle(b);
+            pb->AddPriorityVehicle(a);
+        }
+        // Each sees the other a unit ahead and stands.
+        a->InjectHitOn(b->sceneObject().GetComponent<Collider>(), 1);
+        b->InjectHitOn(a->sceneObject().GetComponent<Collider>(), 1);
+        Frames(60);
+        EXPECT_EQ(a->ForcedDrive(), row.aCreeps);
+        EXPECT_EQ(b->ForcedDrive(), row.bCreeps);
+        // A creeping car gets some speed back each step, so it rolls on; the other stands.
+        const Vector3 pa = Pos(a), pb = Pos(b);
+        Frames(60);
+        EXPECT_EQ(Flat(Pos(a), pa) > 0.01f, row.aCreeps) << Flat(Pos(a), pa);
+        EXPECT_EQ(Flat(Pos(b), pb) > 0.01f, row.bCreeps) << Flat(Pos(b), pb);
+    }
+}
+
+TEST_F(TrafficDriverTest, PullsOverWhileTheTruckNeedsAFreeRoadAndReturns) {
+    std::vector<TrafficWaypoint*> lane = Lane("w", {0, 0, 0}, {0, 0, 10}, 12);
+    Driver* car = Car("Car", {0, 0, -6}, Vector3::forward, lane[0]);
+    bool clear = false;
+    car->SetClearRoadCallback([&clear](const QVObject& p) { return clear && p.Get<Vector3>() != nullptr; });
+    RunUntil(4);
+    const float speed = car->DesiredSpeed();
+    clear = true;
+    RunUntil(7);
+    EXPECT_EQ(car->Turn(), TurnDirection::Right);
+    EXPECT_GT(Pos(car).x, 0.6f) << "towards the right of the lane";
+    EXPECT_NEAR(car->DesiredSpeed(), speed, 0.5f) << "the speed is not changed by it";
+    EXPECT_EQ(car->Stats().pulledOver, 1);
+    clear = false;
+    RunUntil(10);
+    EXPECT_LT(std::fabs(Pos(car).x), 0.4f) << "back on the lane";
+    EXPECT_EQ(car->Stats().pulledOver, 1);
+}
+
+TEST_F(TrafficDriverTest, BreaksDownOnlyAfterBeingTakenBackOnce) {
+    std::vector<TrafficWaypoint*> lane = Lane("w", {0, 0, 0}, {0, 0, 10}, 30);
+    MakeTruck({0, 0, -40}, lane[0]);  // a player tracker: road checks may run
+    Driver* car = Car("Car", {0, 0, -6}, Vector3::forward, lane[0]);
+    car->XMalfunc = true;
+    car->SetDoRaycast(true);
+    RunUntil(15);
+    EXPECT_FALSE(car->Malfunction()) << "never taken back: no road check";
+    EXPECT_EQ(car->NextRayCheckTime(), 0.0f);
+    // Taken back at T and placed again: the first cast after T + 10 s breaks it down.
+    car->Reset();
+    const float t = Time::time;
+    car->transform().SetPositionAndRotation({0, 0.1f, -6}, Quaternion::identity);
+    car->body()->SetVelocity(Vector3::zero);
+    car->SetNext(lane[0]);
+    RunUntil(t + 9.5f);
+    EXPECT_FALSE(car->Malfunction());
+    RunUntil(t + 10.5f);
+    ASSERT_TRUE(car->Malfunction());
+    EXPECT_EQ(car->Stats().brokeDown, 1);
+    EXPECT_EQ(car->Turn(), TurnDirection::Hazards);
+    RunUntil(t + 30);
+    EXPECT_LT(Speed(car), 0.1f) << "stands at the roadside";
+    EXPECT_GT(Pos(car).x, 1.0f) << "to the right of the lane";
+    EXPECT_FALSE(car->Hit()) << "no casts in breakdown";
+}
+
+TEST_F(TrafficDriverTest, BrakeLampAndIndicatorsFollowTheDriving) {
+    std::vector<TrafficWaypoint*> lane = Lane("w", {0, 0, 0}, {0, 0, 10}, 12);
+    lane[3]->Turn = TurnDirection::Left;
+    lane[5]->SetStop(true);
+    Driver* car = Car("Lit", {0, 0, -6}, Vector3::forward, nullptr);
+    // Lamps are copied per car when it wakes: give it lamps and wake it again.
+    car->sceneObject().SetActive(false);
+    for (auto* lamp : {&car->BrakeLight, &car->TurnLeftLight, &car->TurnRightLight}) {
+        auto* r = SceneObject::Create("Lamp", &car->transform())->AddComponent<MeshRenderer>();
+        r->SetSharedMaterials({Material::Create("Lamp")});
+        *lamp = r;
+    }
+    car->Awake();
+    car->sceneObject().SetActive(true);
+    car->SetNext(lane[0]);
+    RunUntil(1);
+    EXPECT_EQ(car->BrakeLamp(), 0.0f) << "driving off";
+    EXPECT_EQ(car->LeftLamp(), 0.0f);
+    // Around the waypoint with Turn Left the left indicator blinks, the right stays dark.
+    bool leftLit = false, leftDark = false;
+    while (Time::time < 12 && car->Next() != lane[2]) Frames(1);
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        EXPECT_EQ(car->RightLamp(), 0.0f);
+        (car->LeftLamp() > 0 ? leftLit : leftDark) = true;
+    }
+    EXPECT_TRUE(leftLit && leftDark) << "blinks";
+    RunUntil(20);
+    EXPECT_EQ(car->BrakeLamp(), 1.0f) << "standing at the red light";
+    EXPECT_EQ(car->Stats().stoppedAtLights, 1);
 }
