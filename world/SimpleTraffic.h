@@ -1,11 +1,16 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/physics/RaycastHit.h"
+#include "world/TrafficDriving.h"
 #include "world/TurnDirection.h"
 
 class AudioSource;
+class Collider;
+class Material;
 class GameManager;
 class Renderer;
 class Rigidbody;
@@ -16,7 +21,8 @@ class TrafficWaypoint;
 // body's velocity along its heading and turns itself towards the aim point. It registers itself
 // on the waypoint it is heading for (TrafficWaypoint::AddSimpleVehicle) and removes itself when
 // it moves on. A freshly placed car has no next waypoint: it takes the first one whose trigger
-// it enters.
+// it enters. Its braking, time to impact and choice of way are the physics car's
+// (TrafficDriving); its distance bands are shorter and it has no breakdown.
 //
 // Like the physics car it belongs to the traffic system's pool, which places, resumes, pauses
 // and resets it. Until it drives by itself a placed car stands where it was put.
@@ -59,8 +65,18 @@ public:
     // Whether the next or the forward waypoint is transf or lies below it.
     bool IsDepending(const Transform* transf) const;
 
+    float DesiredSpeed() const { return _desiredSpeed; }
+    bool ForcedDrive() const { return _forced_drive; }
+    TurnDirection Turn() const { return _turn; }
+    // Whether this car must give way to other (other heads for a waypoint with right of way
+    // over this car's next waypoint).
+    bool Depends(const SimpleTraffic* other) const;
+
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
 
 protected:
     Ref<Transform> _transf;
@@ -74,4 +90,26 @@ protected:
     Ref<AudioSource> _audio;
     TurnDirection _turn = TurnDirection::None;
     Ref<GameManager> _vxg;
+
+    // The desired speed with an obstacle h units ahead (the distance bands).
+    float SpeedWithObstacle(float v, float h, float dt);
+    float UpdateTrafficObstacles(float dt);
+    void UpdateNextWaypoint(TrafficWaypoint* temp);
+    float StopVehicleTime(float t, int cause, float dt);
+    float StopVehicleImpact(float t, int cause, float dt);
+
+    float _totalDistance = 0;
+    float _speedLimit = 0;  // km/h
+    float _trafficCheckDistance = 0;
+    float _distance = 0;
+    float _fwddistance = 0;
+    float _desiredSpeed = 0;
+    bool _forced_drive = false;
+    int _brakeType = 0;
+    float _nextRay = 0;
+    RaycastHit _lastHit;
+    RaycastHit _groundHit;
+    bool _hit = false;
+    TrafficDriving::Lamps _lamps;
+    std::shared_ptr<Material> _brakeMat, _turnLeftMat, _turnRightMat;
 };

@@ -29,6 +29,11 @@ TrafficWaypoint* TrafficDriving::ChooseAfter(const TrafficWaypoint* wp) {
     return draw;
 }
 
+TrafficDriving::WayOn TrafficDriving::WayOnAfter(const TrafficWaypoint* next, TrafficWaypoint* forward) {
+    TrafficWaypoint* e = forward ? forward : ChooseAfter(next);
+    return {e, e ? ChooseAfter(e) : nullptr};
+}
+
 TurnDirection TrafficDriving::TurnFor(const TrafficWaypoint* last, const TrafficWaypoint* next,
                                       const TrafficWaypoint* forward, TurnDirection current) {
     if (!last) return current;

@@ -25,6 +25,14 @@ public:
     // or closed.
     static TrafficWaypoint* ChooseAfter(const TrafficWaypoint* wp);
 
+    // The way on after passing `next`: the new next waypoint (`forward` when known, else a link
+    // of next chosen as above) and a link chosen beyond it. Either is none where the road ends.
+    struct WayOn {
+        TrafficWaypoint* next;
+        TrafficWaypoint* forward;
+    };
+    static WayOn WayOnAfter(const TrafficWaypoint* next, TrafficWaypoint* forward);
+
     // The indicator after passing last on the way to next and forward: the first Turn that is
     // not None among the three; None when all three exist and show none; `current` unchanged
     // when the search meets a missing waypoint first.

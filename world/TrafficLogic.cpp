@@ -123,18 +123,18 @@ void TrafficLogic::OnTriggerEnter(Collider& other) {
     if (!tw || tw != _next.get()) return;
     if (Vector3::Angle(transform().forward(), tw->transform().forward()) >= 90) return;
     _last = _next;
-    TrafficWaypoint* e = _forward ? _forward.get() : TrafficDriving::ChooseAfter(_next.get());
-    if (!e) {
+    const TrafficDriving::WayOn way = TrafficDriving::WayOnAfter(_next.get(), _forward.get());
+    if (!way.next) {
         _next->RemovePriorityVehicle(this);
         _next = nullptr;
+    } else {
+        _forward = way.forward;
+    }
+    if (!way.next || !way.forward) {  // the road ends: back to the pool
         if (TrafficSystem* ts = TrafficSystem::Instance()) ts->RemoveRunning(&sceneObject());
         return;
     }
-    _forward = TrafficDriving::ChooseAfter(e);
-    if (!_forward) {
-        if (TrafficSystem* ts = TrafficSystem::Instance()) ts->RemoveRunning(&sceneObject());
-        return;
-    }
+    TrafficWaypoint* e = way.next;
     _fwddistance = Vector3::Distance(e->transform().position(), _forward->transform().position());
     UpdateNextWaypoint(e);
     _turn = TrafficDriving::TurnFor(_last.get(), _next.get(), _forward.get(), _turn);
