@@ -75,7 +75,6 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     RenderSystem::captureScreen = true;
     // A frame at 30 or 60 a second wants the screen drawn on a few threads.
     RenderSystem::renderThreads = static_cast<int>(std::clamp(SDL_GetCPUCount(), 1, 4));
-    if (Screen::sleepTimeout == Screen::kNeverSleep) SDL_DisableScreenSaver();
     s.input.Begin();
     // Sound is welcome but not needed: without a device the game stays silent.
     std::string soundError;
@@ -147,6 +146,10 @@ void Window::OnResized() {
 
 void Window::ApplyScreen() {
     State& s = S();
+    // The game may keep the display awake (the start scene does) or leave it to the system.
+    const bool awake = Screen::sleepTimeout == Screen::kNeverSleep;
+    if (awake == static_cast<bool>(SDL_IsScreenSaverEnabled()))
+        awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     if (Screen::fullScreen != s.fullscreen) {
         s.fullscreen = Screen::fullScreen;
         if (SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)

@@ -381,6 +381,13 @@ TEST_F(WindowTest, GameResolutionIsKeptAcrossResizes) {
     EXPECT_EQ(Screen::width, 256) << "the game's own resolution is stretched, not replaced";
     EXPECT_EQ(Screen::height, 144);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+    Screen::sleepTimeout = Screen::kNeverSleep;
+    Window::PumpEvents();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "the display stays awake";
+    Screen::sleepTimeout = Screen::kSystemSetting;
+    Window::PumpEvents();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
 }  // namespace
