@@ -2,6 +2,15 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// What SDL and the drivers it loads allocate is theirs: some of it outlives the libraries,
+// which the leak checker would blame on us.
+#define SDL_OWNS_ITS_ALLOCATIONS __lsan::ScopedDisabler sdlOwnsItsAllocations
+#else
+#define SDL_OWNS_ITS_ALLOCATIONS
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -44,6 +53,7 @@ std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_G
 bool Window::Open(const WindowSettings& settings, std::string& error) {
     State& s = S();
     if (s.window) return true;
+    SDL_OWNS_ITS_ALLOCATIONS;
     // The game handles SIGINT and SIGTERM itself (a run ends with its summary).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -59,10 +69,9 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         return false;
     }
-    // We pace the frames ourselves, so no vertical sync; a software renderer when there is no
-    // accelerated one (the offscreen driver).
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    // We pace the frames ourselves, so no vertical sync. SDL tries the accelerated renderers
+    // first, then its software one (SDL_RENDER_DRIVER chooses).
+    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) {
         error = SdlError("cannot draw in the window");
         Close();
@@ -108,6 +117,9 @@ void Window::Close() {
     s.screenWidth = s.screenHeight = 0;
     s.minimized = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    // Nothing else of SDL in use: let it free everything it keeps (the controller mappings,
+    // the libraries it loaded).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool Window::IsOpen() { return S().window != nullptr; }
@@ -208,6 +220,7 @@ void Window::PumpEvents() {
 }
 
 bool Window::Upload(const Image& frame) {
+    SDL_OWNS_ITS_ALLOCATIONS;
     State& s = S();
     if (!s.renderer || frame.empty()) return false;
     if (!s.texture || s.textureWidth != frame.width() || s.textureHeight != frame.height()) {
@@ -251,6 +264,7 @@ bool Window::Upload(const Image& frame) {
 }
 
 bool Window::Present(const Image& frame, Image* readBack) {
+    SDL_OWNS_ITS_ALLOCATIONS;
     State& s = S();
     if (!Upload(frame)) return false;
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
