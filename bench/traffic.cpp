@@ -1,7 +1,9 @@
 // The traffic system's work on the city: one spawn tick (with room on the road, so the search
 // ahead of the truck and the safety tests run) and one physics step's cast marking with 20 cars
 // running on the live cells around the truck, beside the world's streaming frame of the same
-// drive as the reference. Each is repeated; the median and the worst repetition are reported.
+// drive as the reference; and 600 physics steps of 20 cars with their drivers beside the same
+// cars on the bare wheeled-vehicle controller. Each is repeated; the median and the worst
+// repetition are reported.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +22,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "world/TrafficLogic.h"
 #include "world/TrafficSystem.h"
 #include "world/TrafficWaypoint.h"
 #include "world/VXCell.h"
@@ -106,6 +111,7 @@ struct Drive {
             TrafficWaypoint* w = spots[static_cast<std::size_t>(Random::Range(0, static_cast<int>(spots.size())))];
             SceneObject* c = ts->Vehicles[static_cast<std::size_t>(i)].get();
             c->transform().SetPositionAndRotation(w->transform().position(), w->transform().rotation());
+            c->GetComponent<TrafficLogic>()->SetNext(w);
             ts->Activate(c);
         }
         return ts;
@@ -183,6 +189,61 @@ void BM_TrafficCastMarking(benchmark::State& state) {
 }
 BENCHMARK(BM_TrafficCastMarking)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("worst", Worst)
+    ->DisplayAggregatesOnly(true);
+
+// 600 physics steps (12 s) of the 20 cars on the live cells, each step the cars' own steps and
+// the physics world's: with their drivers (`driven`), or, as the reference, on the bare
+// wheeled-vehicle controller with fixed inputs. Time is per 600 steps.
+void DriveCars(benchmark::State& state, bool driven) {
+    Drive d;
+    if (!d.Start()) {
+        state.SkipWithError("the city map does not load");
+        return;
+    }
+    BenchTraffic* ts = d.Traffic();
+    ts->SetEnabled(false);  // no spawning or removal: the same cars throughout
+    std::vector<TrafficLogic*> cars;
+    for (const Ref<SceneObject>& r : ts->Running())
+        if (auto* c = r ? r->GetComponent<TrafficLogic>() : nullptr) {
+            c->SetDoRaycast(true);
+            c->throttle = 0.3f;
+            cars.push_back(c);
+        }
+    PhysicsWorld& world = PhysicsWorld::Get();
+    constexpr float dt = 0.02f;
+    for (auto _ : state) {
+        for (int step = 0; step < 600; ++step) {
+            Time::time += dt;
+            Time::fixedTime = Time::time;
+            for (TrafficLogic* c : cars) {
+                if (!c->isActiveAndEnabled()) continue;
+                if (driven)
+                    c->FixedUpdate();
+                else
+                    c->WheelVehicle::FixedUpdate();
+            }
+            world.FixedStep(dt);
+        }
+    }
+    state.counters["cars"] = static_cast<double>(cars.size());
+    float travelled = 0;  // straight distance between the waypoints the cars took
+    for (TrafficLogic* c : cars) travelled += c->TravelDistance;
+    state.counters["travelled"] = travelled;
+    Engine::Reset();
+}
+void BM_TrafficDriven600Steps(benchmark::State& state) { DriveCars(state, true); }
+void BM_BareControllers600Steps(benchmark::State& state) { DriveCars(state, false); }
+BENCHMARK(BM_TrafficDriven600Steps)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ComputeStatistics("worst", Worst)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_BareControllers600Steps)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->Repetitions(9)
     ->ComputeStatistics("worst", Worst)
     ->DisplayAggregatesOnly(true);
