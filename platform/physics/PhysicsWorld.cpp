@@ -316,7 +316,11 @@ void PhysicsWorld::ForgetIgnores(const Collider& c) {
 void PhysicsWorld::CreateWorld() {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moved static collider looks for its new pairs in the step's one pair search instead of
+    // at each move, so shifting the world origin (every live collider moves) costs one search.
+    broadphase->m_deferedcollide = true;
+    _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world =
         std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
