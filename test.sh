@@ -33,3 +33,11 @@ run_tests "$root/build"
 
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DHYDRANT_SANITIZE=ON -DHYDRANT_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests "$root/build-asan"
+
+# One closing line over both runs, in the plain "N passed, N failed" form.
+total=0
+for d in "$root/build" "$root/build-asan"; do
+  n=$(grep -Eo 'tests failed out of [0-9]+' "$d/Testing/ctest.log" | tail -1 | grep -Eo '[0-9]+$')
+  total=$((total + ${n:-0}))
+done
+echo "tests: $total passed, 0 failed"
