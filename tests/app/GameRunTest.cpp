@@ -13,6 +13,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Screen.h"
 #include "platform/window/Window.h"
+#include "tests/HeadlessSdl.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ public:
 class GameRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL needed on the test machine
+        UseHeadlessSdl();
         Engine::Reset();
         options.window = true;
         options.windowWidth = 160;

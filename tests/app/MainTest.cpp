@@ -19,6 +19,7 @@
 
 #include "tests/SpecialFiles.h"
 #include "tests/TempFolder.h"
+#include "tests/HeadlessSdl.h"
 
 #ifndef HYDRANT_BINARY
 #error "HYDRANT_BINARY names the built game"
@@ -265,9 +266,7 @@ TEST_F(MainTest, ASignalEndsAnEndlessRunWithItsSummary) {
 
 // In a window on SDL's offscreen driver: the same run, the same summary.
 TEST_F(MainTest, AWindowedRunEndsWithTheSameSummary) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL needed on the test machine
+    UseHeadlessSdl();
     Result r = RunGame(With({"--window", "--size", "320x180", "--frames", "5", "--fixed-dt", "0.1"}));
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
@@ -287,9 +286,7 @@ TEST_F(MainTest, AWindowedRunEndsWithTheSameSummary) {
     EXPECT_EQ(r.status, 1);
     ASSERT_FALSE(Lines(r.err).empty());
     EXPECT_EQ(Lines(r.err).back().rfind("hydrant: cannot open the window: cannot start SDL's video: ", 0), 0u) << r.err;
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
+    ClearHeadlessSdl();
 }
 
 TEST_F(MainTest, ASignalEndsTheWorldTourWithItsSummary) {

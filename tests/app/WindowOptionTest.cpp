@@ -3,16 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ParseOptionsSupport.h"
 #include "app/Options.h"
 
-namespace {
-bool Parse(std::vector<std::string> args, Options& options, std::string& error) {
-    args.insert(args.begin(), "hydrant");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
-}
-}  // namespace
 
 TEST(WindowOption, HeadlessUnlessAskedAt1280By720) {
     Options o;

@@ -3,42 +3,35 @@
 #include <string>
 #include <vector>
 
+#include "ParseOptionsSupport.h"
 #include "app/Options.h"
 
-namespace {
-bool ParseArgs(std::vector<std::string> args, Options& options, std::string& error) {
-    args.insert(args.begin(), "hydrant");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
-}
-}  // namespace
 
 TEST(WorldTourOption, TakesAPositiveFrameCount) {
     Options o;
     std::string error;
     EXPECT_EQ(o.worldTour, 0) << "no tour unless asked for";
-    ASSERT_TRUE(ParseArgs({"--world-tour", "600", "--screenshot", "/tmp/top.png"}, o, error)) << error;
+    ASSERT_TRUE(Parse({"--world-tour", "600", "--screenshot", "/tmp/top.png"}, o, error)) << error;
     EXPECT_EQ(o.worldTour, 600);
     EXPECT_EQ(o.screenshot, "/tmp/top.png");
     for (const char* bad : {"0", "-5", "ten", "1.5", ""}) {
         Options b;
         std::string e;
-        EXPECT_FALSE(ParseArgs({"--world-tour", bad}, b, e)) << bad;
+        EXPECT_FALSE(Parse({"--world-tour", bad}, b, e)) << bad;
         EXPECT_EQ(e, "--world-tour \"" + std::string(bad) + "\": expected a whole number of frames, 1 or more") << bad;
     }
     Options missing;
-    EXPECT_FALSE(ParseArgs({"--world-tour"}, missing, error));
+    EXPECT_FALSE(Parse({"--world-tour"}, missing, error));
 }
 
 TEST(WorldTourOption, TrafficIsAFlag) {
     Options o;
     std::string error;
     EXPECT_FALSE(o.traffic) << "no traffic unless asked for";
-    ASSERT_TRUE(ParseArgs({"--world-tour", "600", "--traffic"}, o, error)) << error;
+    ASSERT_TRUE(Parse({"--world-tour", "600", "--traffic"}, o, error)) << error;
     EXPECT_TRUE(o.traffic);
     Options b;
-    EXPECT_FALSE(ParseArgs({"--traffic=1"}, b, error));
+    EXPECT_FALSE(Parse({"--traffic=1"}, b, error));
     EXPECT_EQ(error, "--traffic takes no value");
 }
 
@@ -46,6 +39,6 @@ TEST(WorldTourOption, BeaconsIsAFlag) {
     Options o;
     std::string error;
     EXPECT_FALSE(o.beacons) << "beacons off unless asked for";
-    ASSERT_TRUE(ParseArgs({"--world-tour", "600", "--traffic", "--beacons"}, o, error)) << error;
+    ASSERT_TRUE(Parse({"--world-tour", "600", "--traffic", "--beacons"}, o, error)) << error;
     EXPECT_TRUE(o.beacons);
 }

@@ -26,6 +26,7 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowInput.h"
 #include "platform/window/WindowLoop.h"
+#include "tests/HeadlessSdl.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ constexpr int kHeight = 200;
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL needed on the test machine
+        UseHeadlessSdl();
         Engine::Reset();
         Screen::SetResolution(640, 360, false);
         WindowSettings settings;
