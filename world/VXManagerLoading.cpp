@@ -13,6 +13,7 @@
 #include "platform/render/Material.h"
 #include "world/VXCellData.h"
 #include "world/VXCellKey.h"
+#include "world/VXClimate.h"
 #include "world/VXManager.h"
 
 namespace {
@@ -220,6 +221,8 @@ void VXManager::SetLevelMaterials(std::string_view name) {
         // The shared materials change, so every object that uses a base shows its override.
         for (const VXMaterialSwap& swap : level.Swap)
             if (swap.Base && swap.Override) QVTools::CopyMaterial(*swap.Base, *swap.Override);
+        // The overrides are now the day and no-snow looks of the climate's material sets.
+        if (VXClimate* climate = VXClimate::Instance()) climate->UpdateMaterials(level.Swap);
         return;
     }
 }
