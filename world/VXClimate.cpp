@@ -217,7 +217,8 @@ void VXClimate::StartWeather() {
 }
 
 void VXClimate::ArmRoll(float base) {
-    _rainTimer = Timer::Once(base + Random::Range(0.0f, 30.0f), [this] { PrepareWeather(); }, this);
+    _rollDelay = base + Random::Range(0.0f, 30.0f);
+    _rainTimer = Timer::Once(_rollDelay, [this] { PrepareWeather(); }, this);
 }
 
 void VXClimate::PrepareWeather() {

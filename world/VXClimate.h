@@ -99,6 +99,7 @@ public:
     const std::shared_ptr<VXClimateData>& To() const { return _to; }
     bool TickPending() const { return _timeTimer.IsActive(); }
     bool RollPending() const { return _rainTimer.IsActive(); }
+    float RollDelay() const { return _rollDelay; }  // seconds from arming to the pending roll
 
     void Awake() override;
     void Start() override;
@@ -136,6 +137,7 @@ private:
     float _rateMultiplier = 0;
     std::array<float, 2> _effectEmissionRate{0, 0};
     TimerHandle _rainTimer;
+    float _rollDelay = 0;
     QVTools::CallbackArg _onRainStateChanged;
 
     static inline Ref<VXClimate> _instance;
