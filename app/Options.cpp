@@ -127,6 +127,13 @@ const std::vector<Option>& Table() {
          [](std::string_view, Options& o) { return o.traffic = true; }, nullptr},
         {"--beacons", "", "with --traffic: the tour's truck runs with its beacons on, so the cars near it pull over",
          [](std::string_view, Options& o) { return o.beacons = true; }, nullptr},
+        {"--minimap", "", "with --world-tour: build the city's minimap first and show it heading-up in the view's corner",
+         [](std::string_view, Options& o) { return o.minimap = true; }, nullptr},
+        {"--minimap-picture", "PATH",
+         "load the city, build its minimap (or take its tiles from the cache in the storage folder)\n"
+         "and write the whole map as one picture to PATH (a .png)",
+         [](std::string_view v, Options& o) { return EndsWithPng(v) && (o.minimapPicture = std::string(v), true); },
+         [] { return Text("a file name ending in .png"); }},
         {"--window", "", "show the game in a desktop window, on the real clock (keys: see the README; F10 quits)",
          [](std::string_view, Options& o) { return o.window = true; }, nullptr},
         {"--size", "WxH", "the window's size in pixels (default 1280x720; with --window)",

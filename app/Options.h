@@ -24,6 +24,8 @@ struct Options {
     bool fullscreen = false;
     bool windowSized = false;  // --size was given
     int walk = 0;                      // frames of the walking pedestrian check (0: none)
+    bool minimap = false;                  // the tour shows the city's minimap (built first)
+    std::filesystem::path minimapPicture;  // PNG of the whole minimap (empty: none)
     bool help = false;
     bool version = false;
 };

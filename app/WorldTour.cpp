@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/MinimapPicture.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
+#include "content/maps/CityMinimap.h"
 #include "content/maps/CityWorld.h"
 #include "content/traffic/TrafficScene.h"
 #include "content/maps/CityLayout.h"
@@ -35,6 +37,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "world/TrafficLogic.h"
 #include "world/TrafficSystem.h"
 #include "world/VXAsset.h"
@@ -43,6 +46,7 @@
 #include "world/VXCellData.h"
 #include "world/VXCellKey.h"
 #include "world/VXManager.h"
+#include "world/VXMinimap.h"
 #include "world/VXPlayer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowLoop.h"
@@ -108,6 +112,19 @@ int WorldTour::Run(const Options& options) {
     std::printf("world-tour: loaded %s: %zu cells (%zu from %zu sub-levels), version %d, in %.1f ms\n",
                 m->MapName().c_str(), m->Cells().size(), fromSubLevels, m->SubLevels.size(), m->LevelVersion(), loadMs);
 
+    // The minimap is drawn before anything is placed, as the world scene does: the drawing
+    // makes and releases every cell in turn.
+    VXMinimap* minimap = nullptr;
+    Light* sun = nullptr;
+    if (options.minimap) {
+        sun = CityMinimap::CreateSun();
+        minimap = CityMinimap::Create({Screen::width - 110.0f, Screen::height - 110.0f}, 200, sun);
+        if (!MinimapPicture::Build(*minimap, dt, "world-tour")) {
+            Engine::Reset();
+            return StopSignal::ExitStatus(StopSignal::Received());
+        }
+    }
+
     // The layout's start, else the map's own default.
     const std::string spawnKey = LayoutSpawn(options.contentFolder).value_or(m->DefaultSpawn());
     const Vector3 spawnShift = m->InitializeSpawn(spawnKey, VXNone);
@@ -118,6 +135,13 @@ int WorldTour::Run(const Options& options) {
     }
     std::printf("world-tour: spawn in %s at %s, origin (%d, %d), shift %s\n", m->SpawnCell.c_str(),
                 Vec(m->SpawnPoint()->position()).c_str(), m->WorldX(), m->WorldY(), Vec(spawnShift).c_str());
+
+    if (minimap) {
+        // As the in-game controller does: every origin shift, the first one included, goes to
+        // the minimap, which is shown once the world is ready.
+        minimap->SetMapShift(spawnShift);
+        minimap->Show(true);
+    }
 
     auto* gm = SceneObject::Create("GameManager")->AddComponent<TourGameManager>();
     SceneObject* car = SceneObject::Create("TourCar");
@@ -143,10 +167,7 @@ int WorldTour::Run(const Options& options) {
     const bool windowed = Window::IsOpen();
     Camera* camera = nullptr;
     if (!options.screenshot.empty() || windowed) {
-        SceneObject* sun = SceneObject::Create("Sun");
-        sun->transform().SetEulerAngles({50, 30, 0});
-        auto* light = sun->AddComponent<Light>();
-        light->type = LightType::Directional;
+        if (!sun) sun = CityMinimap::CreateSun();
         SceneObject* view = SceneObject::Create("TopDownCamera");
         view->tag = "MainCamera";
         camera = view->AddComponent<Camera>();
@@ -216,6 +237,7 @@ int WorldTour::Run(const Options& options) {
             GridAt(p, m->WorldX(), m->WorldY(), gx, gy);
             const Vector3 shift = m->SetWorldOrigin(gx, gy);
             gm->OriginShifted(shift);
+            if (minimap) minimap->SetMapShift(shift);
             ++shifts;
             if (shiftLines.size() < 12)
                 shiftLines.push_back("frame " + std::to_string(frame) + ": to " + std::to_string(gx) + "_" +

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/GameRun.h"
+#include "app/MinimapPicture.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
 #include "app/EffectsYard.h"
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
                      "--world-tour N, --effects-yard N or --walk N; try --help\n");
         return kUsage;
     }
+    if (options.minimap && options.worldTour == 0) {
+        std::fprintf(stderr, "hydrant: --minimap: only the world tour shows the minimap (--world-tour N); try --help\n");
+        return kUsage;
+    }
     Log::SetLevel(options.logLevel);
 
     if (!CheckContent(options.contentFolder, error)) return Fatal(error);
@@ -96,6 +101,11 @@ int main(int argc, char** argv) {
     AudioClip::LoadFolder(options.contentFolder / "audio");
     StopSignal::Install();
     if (!GameRun::OpenWindow(options, error)) return Fatal("cannot open the window: " + error);
+    if (!options.minimapPicture.empty()) {
+        const int status = MinimapPicture::Run(options);
+        Window::Close();
+        return status;
+    }
     if (options.worldTour > 0 || options.effectsYard > 0 || options.walk > 0) {
         const int status = options.worldTour > 0     ? WorldTour::Run(options)
                            : options.effectsYard > 0 ? EffectsYard::Run(options)

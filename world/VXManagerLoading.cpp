@@ -15,6 +15,7 @@
 #include "world/VXCellKey.h"
 #include "world/VXClimate.h"
 #include "world/VXManager.h"
+#include "world/VXMinimap.h"
 
 namespace {
 
@@ -228,4 +229,8 @@ void VXManager::SetLevelMaterials(std::string_view name) {
 }
 
 // Ready once the minimap has built its tiles; the world has no minimap yet, so at once.
-bool VXManager::IsReady() const { return true; }
+// The map is drawn for the minimap before anything may use the world.
+bool VXManager::IsReady() const {
+    const VXMinimap* minimap = VXMinimap::Instance();
+    return !minimap || minimap->IsReady();
+}

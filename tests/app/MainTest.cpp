@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/render/Image.h"
+#include "platform/render/Png.h"
 #include "tests/SpecialFiles.h"
 #include "tests/TempFolder.h"
 #include "tests/HeadlessSdl.h"
@@ -145,6 +148,9 @@ TEST_F(MainTest, UsageErrorsExitTwoWithOneLineNamingOptionValueAndHelp) {
         {{"--frames", "1", "--screenshot", "out.png"},
          "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is --world-tour N, "
          "--effects-yard N or --walk N; try --help"},
+        {{"--minimap"}, "hydrant: --minimap: only the world tour shows the minimap (--world-tour N); try --help"},
+        {{"--minimap-picture", "map.jpg"},
+         "hydrant: --minimap-picture \"map.jpg\": expected a file name ending in .png; try --help"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -295,6 +301,29 @@ TEST_F(MainTest, ASignalEndsTheWorldTourWithItsSummary) {
     EXPECT_NE(r.out.find(" s wall time, "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("; stopped by SIGINT\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("world-tour: idle props "), std::string::npos) << "the whole report still comes";
+}
+
+TEST_F(MainTest, TheMinimapPictureShowsTheWholeCityAndASecondRunTakesTheTilesFromTheCache) {
+    const std::string picture = (temp / "city.png").string();
+    Result r = RunGame(With({"--minimap-picture", picture}));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("minimap-picture: minimap ready after "), std::string::npos) << r.out;
+    std::ifstream in(picture, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Image img;
+    ASSERT_TRUE(Png::Decode(bytes, img));
+    EXPECT_EQ(img.width() % 512, 0);
+    EXPECT_EQ(img.height() % 512, 0);
+    EXPECT_GE(img.width() * img.height(), 512 * 512 * 20) << "the city spans many tiles";
+    std::size_t tiles = 0;
+    for (const auto& e : std::filesystem::directory_iterator(temp / "data"))
+        if (e.path().filename().string().rfind("vxcity", 0) == 0) ++tiles;
+    EXPECT_GE(tiles, 20u);
+
+    r = RunGame(With({"--minimap-picture", picture}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("minimap-picture: minimap ready after 1 frames"), std::string::npos)
+        << "every tile from the cache: " << r.out;
 }
 
 TEST_F(MainTest, TheEffectsYardShowsTheJetHittingTheWallAndTheWalkerWalking) {
