@@ -305,15 +305,18 @@ void VXCell::UpdateNPCSlots(const Vector3& p) {
         if (VXNPCMovement* npc = slot.NPC.get()) {
             if (q > kNPCFarSq) {
                 // The slot keeps where its pedestrian had got to and where it was heading.
-                slot.Pos = npc->Transf().localPosition();
-                slot.Target = dynamic_cast<VXNPCTarget*>(npc->LastTarget());
+                // Less the lift a placement gives, so that a pedestrian that never walked
+                // is not put a little higher at each refill.
+                slot.Pos = npc->Transf().localPosition() - Vector3(0, kNPCLift, 0);
+                // One taken back before it set off has taken no node yet: the slot keeps its own.
+                if (NPCMovementTarget* last = npc->LastTarget()) slot.Target = dynamic_cast<VXNPCTarget*>(last);
                 manager->ReleaseNPC(npc);
                 slot.NPC = nullptr;
             }
         } else if (q > kNPCNearSq && q < kNPCFarSq) {
             if (VXNPCMovement* got = manager->GetNPC()) {
                 got->Transf().SetParent(&cellTf, false);
-                got->Transf().SetLocalPosition({slot.Pos.x, slot.Pos.y + 0.25f, slot.Pos.z});
+                got->Transf().SetLocalPosition({slot.Pos.x, slot.Pos.y + kNPCLift, slot.Pos.z});
                 got->SetTarget(slot.Target.get());
                 slot.NPC = got;
             }

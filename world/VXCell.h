@@ -43,6 +43,7 @@ public:
     static constexpr float kCheckInterval = 0.5f;
     static constexpr float kNPCNearSq = 625.0f;  // 25 units
     static constexpr float kNPCFarSq = 3600.0f;  // 60 units
+    static constexpr float kNPCLift = 0.25f;     // a pedestrian is put this far above its slot
     static constexpr float kArrowHeight = 2.9f;
 
     using WaypointArray = std::vector<Ref<TrafficWaypoint>>;

@@ -63,6 +63,9 @@ VXNPCMovement* VXManager::GetNPC() {
 void VXManager::ReleaseNPC(VXNPCMovement* t) {
     if (!t) return;
     t->SetPrevTarget(nullptr);
+    // The cell has read where it was heading; nothing of its old place goes with it to the next
+    // (no pending start, stuck or wave timer, no node to walk to or be put at).
+    t->Forget();
     _npcCache.emplace_back(t);
     t->Transf().SetParent(nullptr);
     t->sceneObject().SetActive(false);

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/engine/Ref.h"
 #include "world/NPCMovement.h"
+#include "world/VXNPCTarget.h"
 
-class VXNPCTarget;
 
 // The pedestrian of the streamed world: the gates the pools and cells use (suspended, visible,
 // dead) and the node it came from, which sends it back from a dead end.
@@ -22,6 +22,10 @@ public:
     void SetVisible(bool visible);
 
     void SetDead(bool dead) override;
+
+protected:
+    // Only while not suspended, seen and alive: an unseen pedestrian costs its frame nothing.
+    void Step() override;
 
 private:
     Ref<VXNPCTarget> _prevTarget;

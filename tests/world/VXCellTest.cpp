@@ -407,12 +407,12 @@ TEST_F(VXCellTest, PedestrianSlotsFillBetween25And60UnitsAndEmptyBeyond60) {
     EXPECT_EQ(walker->Transf().parent(), &c->Transf());
     EXPECT_TRUE(walker->sceneObject().activeSelf());
 
-    // Taken back, the slot keeps where its pedestrian had got to.
+    // Taken back, the slot keeps where its pedestrian had got to, less the placement's lift.
     walker->Transf().SetLocalPosition({12, 0.25f, 3});
     at(100);
     RunUntil(Time::time + 0.55f);
     EXPECT_EQ(npc(), nullptr);
-    EXPECT_TRUE(Near(c->NPCTPs()[0].Pos, {12, 0.25f, 3}));
+    EXPECT_TRUE(Near(c->NPCTPs()[0].Pos, {12, 0, 3}));
     EXPECT_FALSE(walker->sceneObject().activeSelf());
     EXPECT_EQ(walker->Transf().parent(), nullptr);
     EXPECT_EQ(m->NPCCap, 4);  // one made, then reused
