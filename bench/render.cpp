@@ -2,7 +2,9 @@
 // for buildings and props, a road grid), lit by a sun, with fog, seen from street level by the
 // chase camera and from above by the minimap camera. Reports the time of a frame on one core
 // (median and worst of the repetitions) and the triangles of the scene, those the renderers in
-// view submit and those drawn (in view, facing the camera, reaching the pixels).
+// view submit and those drawn (in view, facing the camera, reaching the pixels). The lamp-lit
+// case draws the street-level frame with street lamps and a truck's headlamps and beacons on,
+// beside the same frame without them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,6 +96,15 @@ Camera* MakeCamera(bool topDown) {
     return cam;
 }
 
+// The last frame's figures beside the scene's triangles.
+void Report(benchmark::State& state, int triangles) {
+    const auto& stats = RenderSystem::lastStats();
+    state.counters["scene_tris"] = triangles;
+    state.counters["submitted_tris"] = static_cast<double>(stats.triangles);
+    state.counters["drawn_tris"] = static_cast<double>(stats.drawn);
+    state.counters["pixels"] = static_cast<double>(stats.pixels);
+}
+
 void RenderCityBlock(benchmark::State& state) {
     Engine::Reset();
     const int triangles = BuildBlock();
@@ -102,15 +113,45 @@ void RenderCityBlock(benchmark::State& state) {
         cam->Render();
         benchmark::DoNotOptimize(cam->targetTexture->image().pixels());
     }
-    const auto& stats = RenderSystem::lastStats();
-    state.counters["scene_tris"] = triangles;
-    state.counters["submitted_tris"] = static_cast<double>(stats.triangles);
-    state.counters["drawn_tris"] = static_cast<double>(stats.drawn);
-    state.counters["pixels"] = static_cast<double>(stats.pixels);
+    Report(state, triangles);
     state.SetLabel(state.range(0) ? "top-down" : "street level");
     Engine::Reset();
 }
 BENCHMARK(RenderCityBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("worst", Worst);
+
+// The street-level frame with lamps: state.range(0) point lights along the street (lamps and
+// beacons) and two spot lights (headlamps) in front of the camera; 0 is the reference.
+void RenderCityBlockWithLamps(benchmark::State& state) {
+    Engine::Reset();
+    const int triangles = BuildBlock();
+    Camera* cam = MakeCamera(false);
+    const int lamps = static_cast<int>(state.range(0));
+    for (int i = 0; i < lamps; ++i) {
+        SceneObject* o = SceneObject::Create("Lamp");
+        o->transform().SetPosition({5.0f + (i % 2 ? 2.0f : -2.0f), 4, 5.0f + i * 8.0f});
+        auto* l = o->AddComponent<Light>();
+        l->range = 12;
+        l->color = Color(1, 0.85f, 0.6f);
+    }
+    for (int i = 0; lamps > 0 && i < 2; ++i) {
+        SceneObject* o = SceneObject::Create("Headlamp");
+        o->transform().SetPosition({4.0f + i * 2.0f, 1, -6});
+        o->transform().SetRotation(Quaternion::Euler(10, 20, 0));
+        auto* l = o->AddComponent<Light>();
+        l->type = LightType::Spot;
+        l->range = 40;
+        l->spotAngle = 60;
+        l->intensity = 2;
+    }
+    for (auto _ : state) {
+        cam->Render();
+        benchmark::DoNotOptimize(cam->targetTexture->image().pixels());
+    }
+    Report(state, triangles);
+    state.SetLabel(lamps ? "lamps lit" : "no lamps (reference)");
+    Engine::Reset();
+}
+BENCHMARK(RenderCityBlockWithLamps)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("worst", Worst);
 
 // Every triangle in view at once: the whole block seen from high up in perspective.
 void RenderWholeBlockInView(benchmark::State& state) {
@@ -124,11 +165,7 @@ void RenderWholeBlockInView(benchmark::State& state) {
         cam->Render();
         benchmark::DoNotOptimize(cam->targetTexture->image().pixels());
     }
-    const auto& stats = RenderSystem::lastStats();
-    state.counters["scene_tris"] = triangles;
-    state.counters["submitted_tris"] = static_cast<double>(stats.triangles);
-    state.counters["drawn_tris"] = static_cast<double>(stats.drawn);
-    state.counters["pixels"] = static_cast<double>(stats.pixels);
+    Report(state, triangles);
     Engine::Reset();
 }
 BENCHMARK(RenderWholeBlockInView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("worst", Worst);

@@ -10,8 +10,9 @@ enum class LightType { Spot, Directional, Point };
 enum class LightShadows { None, Hard, Soft };
 
 // A light. The software renderer lights surfaces with the first enabled directional light
-// whose culling mask takes the surface's layer (it shines along its transform's +Z); point and
-// spot lights are state for the game to read.
+// whose culling mask takes the surface's layer (it shines along its transform's +Z) and with
+// every point and spot light (a spot shines along +Z, in a cone of spotAngle degrees) whose
+// range reaches the surface and whose culling mask takes its layer.
 class Light : public Behaviour {
 public:
     Light();

@@ -15,7 +15,8 @@
 // hold the same material show every change to it.
 //
 // The software rasteriser reads "_Color" (the main colour, white when unset), "_MainTex" (the
-// main texture) and the shader name: names starting with "Unlit/" are not lit. Back faces are
+// main texture), "_Intensity" with "_EmissionColor" (a glow added to the light falling on the
+// surface) and the shader name: names starting with "Unlit/" are not lit. Back faces are
 // culled unless cullBackFaces is false.
 class Material : public Object {
 public:

@@ -5,6 +5,8 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -51,6 +53,38 @@ struct FogParams {
 };
 FogParams g_fog;
 
+// How much of a point or spot light reaches a point: fading smoothly to nothing at the
+// light's range, by the angle of incidence, and inside a spot's cone.
+template <class LocalLight>
+float Reach(const LocalLight& l, Vector3 normal, Vector3 at) {
+    const Vector3 d = l.position - at;
+    const float d2 = d.sqrMagnitude();
+    const float f = 1.0f - d2 * l.invRange2;
+    if (!(f > 0)) return 0.0f;
+    const float inv = 1.0f / std::sqrt(std::max(d2, 1e-12f));
+    const float incidence = (d.x * normal.x + d.y * normal.y + d.z * normal.z) * inv;
+    if (!(incidence > 0)) return 0.0f;
+    float cone = 1.0f;
+    if (l.spot) {
+        const float c = -(d.x * l.direction.x + d.y * l.direction.y + d.z * l.direction.z) * inv;
+        cone = std::clamp((c - l.cosOuter) * l.invConeSpan, 0.0f, 1.0f);
+    }
+    return f * f * incidence * cone;
+}
+
+template <class Shade, class LocalLight>
+Color LightPixel(const Shade& shade, const std::vector<LocalLight>& lights, Vector3 at) {
+    float r = shade.unclamped.r, g = shade.unclamped.g, b = shade.unclamped.b;
+    for (int i = 0; i < shade.lightCount; ++i) {
+        const LocalLight& l = lights[shade.lights[i]];
+        const float k = Reach(l, shade.normal, at);
+        r += shade.albedo.r * l.colour.r * k;
+        g += shade.albedo.g * l.colour.g * k;
+        b += shade.albedo.b * l.colour.b * k;
+    }
+    return Clamp01({r, g, b, shade.unclamped.a});
+}
+
 std::vector<std::pair<int, Rasterizer::BillboardSource>>& BillboardSources() {
     static std::vector<std::pair<int, Rasterizer::BillboardSource>> sources;
     return sources;
@@ -80,6 +114,7 @@ struct Rasterizer::TriangleSetup {
     float z, dzdx, dzdy;                    // depth key at the first pixel centre (larger is nearer)
     float iw, diwdx, diwdy;                 // 1 / w
     float zw, dzwdx, dzwdy;                 // view depth / w
+    float xw, dxwdx, dxwdy, yw, dywdx, dywdy;  // view x and y / w (lit by point and spot lights)
     float uw, duwdx, duwdy, vw, dvwdx, dvwdy;
 };
 
@@ -134,6 +169,7 @@ void Rasterizer::Render(const Camera& camera, Image& target) {
     const Matrix4x4 view = camera.worldToCameraMatrix();
     const Matrix4x4 projection = camera.projectionMatrix();
     const auto planes = camera.FrustumPlanes();
+    GatherLights(camera, view);
     for (Renderer* r : Renderer::All()) {
         if (!r->isActiveAndEnabled() || !camera.SeesLayer(r->sceneObject().layer)) continue;
         if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
@@ -144,6 +180,36 @@ void Rasterizer::Render(const Camera& camera, Image& target) {
     FlushQueue();
     DrawBillboards(camera, view, projection);
     _target = nullptr;
+}
+
+void Rasterizer::GatherLights(const Camera& camera, const Matrix4x4& view) {
+    _lights.clear();
+    const auto planes = camera.FrustumPlanes();
+    for (const Light* l : Light::All()) {
+        if (l->type == LightType::Directional || !l->isActiveAndEnabled()) continue;
+        if (!(l->intensity > 0) || !(l->range > 0) || l->cullingMask == 0) continue;
+        const Color colour = l->color * l->intensity;
+        if (!(colour.r > 0 || colour.g > 0 || colour.b > 0)) continue;
+        const Vector3 at = l->transform().position();
+        if (!Camera::Overlaps(planes, Bounds(at, Vector3::one * (2 * l->range)))) continue;
+        LocalLight light;
+        light.worldPosition = at;
+        light.position = view.MultiplyPoint3x4(at);
+        light.colour = colour;
+        light.range = l->range;
+        light.invRange2 = 1.0f / (l->range * l->range);
+        light.cullingMask = l->cullingMask;
+        if (l->type == LightType::Spot) {
+            // The cone's edge fades over its outer fifth.
+            const float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+            light.spot = true;
+            light.direction = view.MultiplyVector(l->transform().forward()).normalized();
+            light.cosOuter = std::cos(half);
+            light.invConeSpan = 1.0f / std::max(1e-4f, std::cos(half * 0.8f) - light.cosOuter);
+        }
+        _lights.push_back(light);
+        if (static_cast<int>(_lights.size()) == kMaxLightsPerFrame) break;
+    }
 }
 
 int Rasterizer::AddBillboardSource(BillboardSource source) {
@@ -256,7 +322,7 @@ void Rasterizer::DrawRenderer(const Renderer& renderer, const Matrix4x4& view, c
         const Vector3 p = modelView.MultiplyPoint3x4(vertices[i]);
         const Vector4 c = projection * Vector4(p.x, p.y, p.z, 1.0f);
         _viewPos[i] = p;
-        _clip[i] = {c.x, c.y, c.z, c.w, p.z, hasUv ? uv[i].x : 0.0f, hasUv ? uv[i].y : 0.0f};
+        _clip[i] = {c.x, c.y, c.z, c.w, p.x, p.y, p.z, hasUv ? uv[i].x : 0.0f, hasUv ? uv[i].y : 0.0f};
     }
 
     // Light in view space.
@@ -269,6 +335,18 @@ void Rasterizer::DrawRenderer(const Renderer& renderer, const Matrix4x4& view, c
         sunColor = sun->color * sun->intensity;
     }
     const Color ambient = RenderSettings::ambientLight * RenderSettings::ambientIntensity;
+    // The point and spot lights that reach this renderer on its layer.
+    _surfaceLights.clear();
+    if (!_lights.empty()) {
+        const Bounds box = renderer.bounds();
+        for (int i = 0; i < static_cast<int>(_lights.size()); ++i) {
+            const LocalLight& l = _lights[i];
+            if ((l.cullingMask & (1 << (layer & 31))) == 0) continue;
+            if (box.SqrDistance(l.worldPosition) >= l.range * l.range) continue;
+            _surfaceLights.push_back(i);
+            if (static_cast<int>(_surfaceLights.size()) == kMaxLightsPerSurface) break;
+        }
+    }
 
     static const std::shared_ptr<Material> missing = [] {
         auto m = Material::Create("Unlit/Color");
@@ -285,6 +363,11 @@ void Rasterizer::DrawRenderer(const Renderer& renderer, const Matrix4x4& view, c
         if (!mat) continue;
         const Color albedo = mat->color();
         const bool lit = !mat->IsUnlit();
+        // A lamp's glow: "_Intensity" times its emission colour (else its own colour), added
+        // to whatever light falls on it, so it shows in the dark.
+        const float glow = mat->HasFloat("_Intensity") ? std::max(0.0f, mat->GetFloat("_Intensity")) : 0.0f;
+        const bool ownGlowColour = mat->HasColor("_EmissionColor");
+        const Color glowColour = ownGlowColour ? mat->GetColor("_EmissionColor") : Color::white;
         const bool cull = mat->cullBackFaces;
         Shade shade;
         if (hasUv) {
@@ -313,11 +396,35 @@ void Rasterizer::DrawRenderer(const Renderer& renderer, const Matrix4x4& view, c
             }
             Color colour = albedo;
             if (hasColors) colour = colour * ((colors[i0] + colors[i1] + colors[i2]) * (1.0f / 3.0f));
+            const Color albedoHere = colour;
+            shade.lightCount = 0;
             if (lit) {
-                const float diffuse = std::max(0.0f, Vector3::Dot(n.normalized(), toLight));
+                n = n.normalized();
+                const float diffuse = std::max(0.0f, Vector3::Dot(n, toLight));
                 const Color light = ambient + sunColor * diffuse;
                 colour = {colour.r * light.r, colour.g * light.g, colour.b * light.b, colour.a};
+                if (!_surfaceLights.empty()) {
+                    // Lights whose sphere reaches the triangle from its front.
+                    const Vector3 pb = _viewPos[i1], pc = _viewPos[i2];
+                    const Vector3 centre = (pa + pb + pc) * (1.0f / 3.0f);
+                    const float radius = std::sqrt(std::max({(pa - centre).sqrMagnitude(), (pb - centre).sqrMagnitude(),
+                                                             (pc - centre).sqrMagnitude()}));
+                    for (int li : _surfaceLights) {
+                        const LocalLight& l = _lights[li];
+                        const float reach = l.range + radius;
+                        if ((l.position - centre).sqrMagnitude() >= reach * reach) continue;
+                        if (!(Vector3::Dot(n, l.position - pa) > 0)) continue;
+                        shade.lights[shade.lightCount++] = static_cast<std::uint8_t>(li);
+                    }
+                }
             }
+            if (glow > 0) {
+                const Color g = ownGlowColour ? glowColour : albedoHere;
+                colour = {colour.r + g.r * glow, colour.g + g.g * glow, colour.b + g.b * glow, colour.a};
+            }
+            shade.normal = n;
+            shade.albedo = albedoHere;
+            shade.unclamped = colour;
             shade.lit = Clamp01(colour);
             shade.flat = Color32::FromColor(shade.lit);
             if (DrawTriangle(a, b, c, shade)) ++_stats.drawn;
@@ -358,8 +465,9 @@ bool Rasterizer::DrawTriangle(const ClipVertex& a, const ClipVertex& b, const Cl
             if ((ds >= 0) != (de >= 0)) {
                 const float t = ds / (ds - de);
                 auto lerp = [t](float x, float y) { return x + (y - x) * t; };
-                out[m++] = {lerp(s.x, e.x),         lerp(s.y, e.y), lerp(s.z, e.z), lerp(s.w, e.w),
-                            lerp(s.viewZ, e.viewZ), lerp(s.u, e.u), lerp(s.v, e.v)};
+                out[m++] = {lerp(s.x, e.x),         lerp(s.y, e.y),         lerp(s.z, e.z),
+                            lerp(s.w, e.w),         lerp(s.viewX, e.viewX), lerp(s.viewY, e.viewY),
+                            lerp(s.viewZ, e.viewZ), lerp(s.u, e.u),         lerp(s.v, e.v)};
             }
         }
         std::swap(in, out);
@@ -432,8 +540,13 @@ bool Rasterizer::RasterizeTriangle(const ClipVertex* v[3], const Shade& shade) {
     };
     plane(sz[a], sz[b], sz[c], t.z, t.dzdx, t.dzdy);
     const bool textured = shade.texture != nullptr;
-    if (_fog || textured) plane(iw[a], iw[b], iw[c], t.iw, t.diwdx, t.diwdy);
-    if (_fog) plane(v[a]->viewZ * iw[a], v[b]->viewZ * iw[b], v[c]->viewZ * iw[c], t.zw, t.dzwdx, t.dzwdy);
+    const bool lights = shade.lightCount > 0;
+    if (_fog || textured || lights) plane(iw[a], iw[b], iw[c], t.iw, t.diwdx, t.diwdy);
+    if (_fog || lights) plane(v[a]->viewZ * iw[a], v[b]->viewZ * iw[b], v[c]->viewZ * iw[c], t.zw, t.dzwdx, t.dzwdy);
+    if (lights) {
+        plane(v[a]->viewX * iw[a], v[b]->viewX * iw[b], v[c]->viewX * iw[c], t.xw, t.dxwdx, t.dxwdy);
+        plane(v[a]->viewY * iw[a], v[b]->viewY * iw[b], v[c]->viewY * iw[c], t.yw, t.dywdx, t.dywdy);
+    }
     if (textured) {
         plane(v[a]->u * iw[a], v[b]->u * iw[b], v[c]->u * iw[c], t.uw, t.duwdx, t.duwdy);
         plane(v[a]->v * iw[a], v[b]->v * iw[b], v[c]->v * iw[c], t.vw, t.dvwdx, t.dvwdy);
@@ -448,11 +561,18 @@ bool Rasterizer::RasterizeTriangle(const ClipVertex* v[3], const Shade& shade) {
 }
 
 std::int64_t Rasterizer::Fill(const TriangleSetup& t, const Shade& shade, int worker, int workers) {
+    if (shade.lightCount > 0) {
+        if (_fog)
+            return shade.texture ? Fill<true, true, true>(t, shade, worker, workers)
+                                 : Fill<true, false, true>(t, shade, worker, workers);
+        return shade.texture ? Fill<false, true, true>(t, shade, worker, workers)
+                             : Fill<false, false, true>(t, shade, worker, workers);
+    }
     if (_fog)
-        return shade.texture ? Fill<true, true>(t, shade, worker, workers)
-                             : Fill<true, false>(t, shade, worker, workers);
-    return shade.texture ? Fill<false, true>(t, shade, worker, workers)
-                         : Fill<false, false>(t, shade, worker, workers);
+        return shade.texture ? Fill<true, true, false>(t, shade, worker, workers)
+                             : Fill<true, false, false>(t, shade, worker, workers);
+    return shade.texture ? Fill<false, true, false>(t, shade, worker, workers)
+                         : Fill<false, false, false>(t, shade, worker, workers);
 }
 
 void Rasterizer::FlushQueue() {
@@ -469,12 +589,12 @@ void Rasterizer::FlushQueue() {
     _queue.clear();
 }
 
-template <bool Fog, bool Textured>
+template <bool Fog, bool Textured, bool Lights>
 std::int64_t Rasterizer::Fill(const TriangleSetup& t, const Shade& shade, int worker, int workers) {
     Image& img = *_target;
     const int width = img.width();
     std::int64_t r0 = t.e[0], r1 = t.e[1], r2 = t.e[2];
-    float zRow = t.z, iwRow = t.iw, zwRow = t.zw, uwRow = t.uw, vwRow = t.vw;
+    float zRow = t.z, iwRow = t.iw, zwRow = t.zw, uwRow = t.uw, vwRow = t.vw, xwRow = t.xw, ywRow = t.yw;
     const Color lit = shade.lit;
     const Color fogColor = g_fog.color;
     const Image* tex = shade.texture;
@@ -507,15 +627,16 @@ std::int64_t Rasterizer::Fill(const TriangleSetup& t, const Shade& shade, int wo
             const float fl = static_cast<float>(lo);
             float z = zRow + t.dzdx * fl, iw = iwRow + t.diwdx * fl, zw = zwRow + t.dzwdx * fl;
             float uw = uwRow + t.duwdx * fl, vw = vwRow + t.dvwdx * fl;
+            float xw = xwRow + t.dxwdx * fl, yw = ywRow + t.dywdx * fl;
             Color32* row = img.Row(y) + t.x0;
             float* depth = _depth.data() + static_cast<std::size_t>(y) * width + t.x0;
             for (int x = lo; x <= hi; ++x) {
                 if (z > depth[x]) {
                     depth[x] = z;
                     ++written;
-                    if constexpr (!Fog && !Textured) {
+                    if constexpr (!Fog && !Textured && !Lights) {
                         row[x] = shade.flat;
-                    } else if constexpr (!Textured) {
+                    } else if constexpr (!Textured && !Lights) {
                         // Both colours are in [0, 255] and f in [0, 1]: no clamping needed.
                         const float f = g_fog.Visibility(zw / iw);
                         row[x] = {static_cast<std::uint8_t>(fog255.r + dr * f + 0.5f),
@@ -524,6 +645,7 @@ std::int64_t Rasterizer::Fill(const TriangleSetup& t, const Shade& shade, int wo
                     } else {
                         Color c = lit;
                         const float w = 1.0f / iw;
+                        if constexpr (Lights) c = LightPixel(shade, _lights, {xw * w, yw * w, zw * w});
                         if constexpr (Textured) {
                             float u = uw * w, v = vw * w;
                             if (shade.repeat) {
@@ -543,8 +665,12 @@ std::int64_t Rasterizer::Fill(const TriangleSetup& t, const Shade& shade, int wo
                     }
                 }
                 z += t.dzdx;
-                if constexpr (Fog || Textured) iw += t.diwdx;
-                if constexpr (Fog) zw += t.dzwdx;
+                if constexpr (Fog || Textured || Lights) iw += t.diwdx;
+                if constexpr (Fog || Lights) zw += t.dzwdx;
+                if constexpr (Lights) {
+                    xw += t.dxwdx;
+                    yw += t.dywdx;
+                }
                 if constexpr (Textured) {
                     uw += t.duwdx;
                     vw += t.dvwdx;
@@ -555,8 +681,12 @@ std::int64_t Rasterizer::Fill(const TriangleSetup& t, const Shade& shade, int wo
         r1 += t.stepY[1];
         r2 += t.stepY[2];
         zRow += t.dzdy;
-        if constexpr (Fog || Textured) iwRow += t.diwdy;
-        if constexpr (Fog) zwRow += t.dzwdy;
+        if constexpr (Fog || Textured || Lights) iwRow += t.diwdy;
+        if constexpr (Fog || Lights) zwRow += t.dzwdy;
+        if constexpr (Lights) {
+            xwRow += t.dxwdy;
+            ywRow += t.dywdy;
+        }
         if constexpr (Textured) {
             uwRow += t.duwdy;
             vwRow += t.dvwdy;

@@ -17,7 +17,10 @@ class TileWorkers;
 
 // The software renderer: draws what a camera sees into an image. Flat-shaded triangles (one
 // colour per triangle: the material's colour, times the average vertex colour, lit by the
-// first directional light and the ambient light unless the shader is unlit), a depth buffer,
+// first directional light and the ambient light unless the shader is unlit), plus the glow of
+// a material's "_Intensity" and, per pixel, the point and spot lights that reach the triangle
+// (up to kMaxLightsPerSurface per renderer, each only on the layers of its culling mask), a
+// depth buffer,
 // fog by view depth per pixel, clipping at the near plane, back faces culled per material.
 // Textured materials (a main texture and uv on the mesh) take the nearest texel,
 // perspective-correct. Surfaces are opaque; after them come the billboards (particles):
@@ -54,6 +57,11 @@ public:
     // same arithmetic, so the picture is the same bit for bit on any number.
     int threads = 1;
 
+    // Point and spot lights taken into a frame (those reaching into the view, in creation
+    // order) and onto one renderer.
+    static constexpr int kMaxLightsPerFrame = 64;
+    static constexpr int kMaxLightsPerSurface = 8;
+
     // Clears camera's part of target as its clear flags say and draws every renderer it sees.
     // target must be the camera's target size.
     void Render(const Camera& camera, Image& target);
@@ -62,7 +70,7 @@ public:
 private:
     struct ClipVertex {
         float x, y, z, w;  // clip space
-        float viewZ;       // depth in front of the camera
+        float viewX, viewY, viewZ;  // view-space position; viewZ is the depth in front of the camera
         float u, v;
     };
     struct TriangleSetup;
@@ -71,7 +79,24 @@ private:
         Color lit;     // the same in floats
         const Image* texture = nullptr;
         bool repeat = true;
+        // Point and spot lights reaching the triangle (indices into _lights): each adds
+        // albedo x its light at every pixel to `unclamped` (sun, ambient and glow).
+        std::uint8_t lightCount = 0;
+        std::uint8_t lights[kMaxLightsPerSurface] = {};
+        Vector3 normal;  // view space, unit, towards the viewer's side
+        Color albedo, unclamped;
     };
+    // A point or spot light of the frame, in view space.
+    struct LocalLight {
+        Vector3 position, direction;  // direction: a spot's axis
+        Vector3 worldPosition;
+        Color colour;  // colour x intensity
+        float range = 0, invRange2 = 0;
+        bool spot = false;
+        float cosOuter = -1, invConeSpan = 0;  // spot cone: fully lit at cosOuter + 1 / invConeSpan
+        int cullingMask = -1;
+    };
+    void GatherLights(const Camera& camera, const Matrix4x4& view);
 
     void DrawRenderer(const Renderer& renderer, const Matrix4x4& view, const Matrix4x4& projection, bool orthographic);
     void DrawBillboards(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection);
@@ -81,7 +106,7 @@ private:
     struct Queued;
     // The pixels of one triangle in the rows of `worker` among `workers`; the number written.
     std::int64_t Fill(const TriangleSetup& t, const Shade& shade, int worker, int workers);
-    template <bool Fog, bool Textured>
+    template <bool Fog, bool Textured, bool Lights>
     std::int64_t Fill(const TriangleSetup& t, const Shade& shade, int worker, int workers);
     // Fills the queued triangles on the tile threads.
     void FlushQueue();
@@ -94,6 +119,8 @@ private:
     std::vector<Billboard> _billboards;
     std::vector<std::pair<float, std::uint32_t>> _billboardOrder;  // view depth, index
     std::vector<Queued> _queue;
+    std::vector<LocalLight> _lights;  // this frame's
+    std::vector<int> _surfaceLights;  // of the renderer being drawn
     std::unique_ptr<TileWorkers> _workers;
     int _activeThreads = 1;
     std::vector<Vector3> _posed;  // a skinned mesh's vertices

@@ -309,3 +309,83 @@ TEST_F(RasterizerTest, StatisticsCountTrianglesDrawnApartFromThoseSubmitted) {
     EXPECT_GE(RenderSystem::lastStats().rasterized, 2);
     EXPECT_EQ(RenderSystem::lastStats().pixels, 50 * 80);  // x from 0 to the view's edge at 5
 }
+
+// A white floor in the dark, lit by one point or spot light; values from the light's smooth
+// fall-off (1 - d^2 / range^2)^2 times the angle of incidence, and a spot's cone.
+TEST_F(RasterizerTest, PointAndSpotLightsLightSurfacesWithinTheirRangeAndLayers) {
+    struct Case {
+        const char* name;
+        LightType type;
+        Vector3 at, euler;
+        float spotAngle;
+        Color colour;
+        float intensity;
+        int cullingMask;
+        bool enabled;
+        int px, py;          // the pixel looked at (10 pixels per unit, centre 50, 50)
+        Color32 expected;
+    } cases[] = {
+        {"point above", LightType::Point, {0, 1, 0}, {}, 30, Color::white, 1, -1, true, 50, 50, {235, 235, 235, 255}},
+        {"point, 3 units aside", LightType::Point, {0, 1, 0}, {}, 30, Color::white, 1, -1, true, 80, 50, {29, 29, 29, 255}},
+        {"point, beyond its range", LightType::Point, {0, 1, 0}, {}, 30, Color::white, 1, -1, true, 99, 50, {0, 0, 0, 255}},
+        {"point below the floor", LightType::Point, {0, -1, 0}, {}, 30, Color::white, 1, -1, true, 50, 50, {0, 0, 0, 255}},
+        {"point, red, intensity 2", LightType::Point, {0, 1, 0}, {}, 30, Color::red, 2, -1, true, 50, 50, {255, 0, 0, 255}},
+        {"point off the floor's layer", LightType::Point, {0, 1, 0}, {}, 30, Color::white, 1, ~(1 << 9), true, 50, 50, {0, 0, 0, 255}},
+        {"point on the floor's layer", LightType::Point, {0, 1, 0}, {}, 30, Color::white, 1, 1 << 9, true, 50, 50, {235, 235, 235, 255}},
+        {"point disabled", LightType::Point, {0, 1, 0}, {}, 30, Color::white, 1, -1, false, 50, 50, {0, 0, 0, 255}},
+        {"spot down, on its axis", LightType::Spot, {0, 2, 0}, {90, 0, 0}, 60, Color::white, 1, -1, true, 50, 50, {180, 180, 180, 255}},
+        {"spot down, inside the cone", LightType::Spot, {0, 2, 0}, {90, 0, 0}, 60, Color::white, 1, -1, true, 55, 50, {170, 170, 170, 255}},
+        {"spot down, outside the cone", LightType::Spot, {0, 2, 0}, {90, 0, 0}, 60, Color::white, 1, -1, true, 70, 50, {0, 0, 0, 255}},
+        {"spot pointing away", LightType::Spot, {0, 2, 0}, {-90, 0, 0}, 60, Color::white, 1, -1, true, 50, 50, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        RenderSettings::ambientLight = Color::black;
+        Camera* cam = TopDownCamera();
+        MakeShape("floor", Mesh::CreatePlane(10, 10), Lit(Color::white))->sceneObject().layer = 9;
+        SceneObject* o = SceneObject::Create("Lamp");
+        o->transform().SetPosition(c.at);
+        o->transform().SetRotation(Quaternion::Euler(c.euler));
+        auto* l = o->AddComponent<Light>();
+        l->type = c.type;
+        l->range = 5;
+        l->spotAngle = c.spotAngle;
+        l->color = c.colour;
+        l->intensity = c.intensity;
+        l->cullingMask = c.cullingMask;
+        l->SetEnabled(c.enabled);
+        cam->Render();
+        const Color32 got = cam->targetTexture->image().GetPixel(c.px, c.py);
+        EXPECT_TRUE(Near(got, c.expected, 2)) << c.name << ": " << Str(got) << " expected " << Str(c.expected);
+    }
+}
+
+// "_Intensity" makes a material glow by itself, on top of the light falling on it.
+TEST_F(RasterizerTest, IntensityMakesAMaterialGlowInTheDark) {
+    struct Case {
+        const char* name;
+        bool hasIntensity;
+        float intensity;
+        bool emissionColour;
+        float ambient;
+        Color32 expected;  // an orange (0.8, 0.4, 0) lamp
+    } cases[] = {
+        {"no intensity: dark", false, 0, false, 0, {0, 0, 0, 255}},
+        {"full glow", true, 1, false, 0, {204, 102, 0, 255}},
+        {"dark level", true, 0.01f, false, 0, {2, 1, 0, 255}},
+        {"below zero glows not", true, -0.01f, false, 0, {0, 0, 0, 255}},
+        {"its own emission colour", true, 0.5f, true, 0, {0, 0, 128, 255}},
+        {"added to the ambient light", true, 0.5f, false, 0.5f, {204, 102, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        RenderSettings::ambientLight = Color(c.ambient, c.ambient, c.ambient);
+        Camera* cam = TopDownCamera();
+        auto lamp = Lit(Color(0.8f, 0.4f, 0));
+        if (c.hasIntensity) lamp->SetFloat("_Intensity", c.intensity);
+        if (c.emissionColour) lamp->SetColor("_EmissionColor", Color::blue);
+        MakeShape("lamp", Mesh::CreatePlane(4, 4), lamp);
+        cam->Render();
+        EXPECT_TRUE(Near(Centre(cam), c.expected, 1)) << c.name << ": " << Str(Centre(cam));
+    }
+}

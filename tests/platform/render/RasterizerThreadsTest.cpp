@@ -21,7 +21,7 @@
 namespace {
 
 // A crowded scene: overlapping boxes, cylinders and planes, lit, unlit and textured, some seen
-// from inside, so many triangles cross the threads' bands and fight over the same pixels.
+// from inside, lit by the sun and by point and spot lamps, so many triangles cross the threads' bands and fight over the same pixels.
 class RasterizerThreadsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,6 +31,15 @@ protected:
         SceneObject* sun = SceneObject::Create("Sun");
         sun->transform().SetEulerAngles({40, 20, 0});
         sun->AddComponent<Light>()->type = LightType::Directional;
+        for (int i = 0; i < 4; ++i) {  // lamps lighting the pixels across the bands
+            SceneObject* lamp = SceneObject::Create("Lamp");
+            lamp->transform().SetPosition({uniform(-6, 6), uniform(-2, 4), uniform(4, 20)});
+            auto* l = lamp->AddComponent<Light>();
+            l->type = i % 2 ? LightType::Spot : LightType::Point;
+            l->range = 12;
+            l->spotAngle = 70;
+            l->color = Color(uniform(0.3f, 1), uniform(0.3f, 1), uniform(0.3f, 1));
+        }
         auto checker = Texture2D::Create(8, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
