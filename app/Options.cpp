@@ -123,6 +123,11 @@ const std::vector<Option>& Table() {
          "on the navigation mesh, for N frames (with --screenshot: the view at the end)",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.effectsYard) && o.effectsYard > 0; },
          [] { return Text("a whole number of frames, 1 or more"); }},
+        {"--night-lamps", "N",
+         "a fire truck driving through a city cell at night with its headlamps, beacons and a turn\n"
+         "signal lit, seen by the chase camera, for N frames (with --screenshot: the view at the end)",
+         [](std::string_view v, Options& o) { return ParseNumber(v, o.nightLamps) && o.nightLamps > 0; },
+         [] { return Text("a whole number of frames, 1 or more"); }},
         {"--traffic", "", "with --world-tour: traffic on the streets, reported at the end (and in the screenshot)",
          [](std::string_view, Options& o) { return o.traffic = true; }, nullptr},
         {"--beacons", "", "with --traffic: the tour's truck runs with its beacons on, so the cars near it pull over",

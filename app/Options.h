@@ -16,6 +16,7 @@ struct Options {
     std::filesystem::path screenshot;  // PNG of the main camera's last frame (empty: none)
     int worldTour = 0;                 // frames of the headless city tour (0: no tour)
     int effectsYard = 0;               // frames of the particles and walker yard (0: none)
+    int nightLamps = 0;                // frames of the truck's lamps at night (0: none)
     bool traffic = false;              // the tour puts traffic on the streets
     bool beacons = false;              // the tour's point runs with its beacons on: traffic pulls over
     bool window = false;               // show the game in a desktop window

@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/StopSignal.h"
 #include "app/EffectsYard.h"
+#include "app/NightLamps.h"
 #include "app/WalkCheck.h"
 #include "app/WorldTour.h"
 #include "core/GameConfig.h"
@@ -77,10 +78,11 @@ int main(int argc, char** argv) {
         std::printf("hydrant %s\n", Globals::VERSION().c_str());
         return 0;
     }
-    if (!options.screenshot.empty() && options.worldTour == 0 && options.effectsYard == 0 && options.walk == 0) {
+    if (!options.screenshot.empty() && options.worldTour == 0 && options.effectsYard == 0 && options.walk == 0 &&
+        options.nightLamps == 0) {
         std::fprintf(stderr,
                      "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is "
-                     "--world-tour N, --effects-yard N or --walk N; try --help\n");
+                     "--world-tour N, --effects-yard N, --night-lamps N or --walk N; try --help\n");
         return kUsage;
     }
     if (options.minimap && options.worldTour == 0) {
@@ -106,9 +108,10 @@ int main(int argc, char** argv) {
         Window::Close();
         return status;
     }
-    if (options.worldTour > 0 || options.effectsYard > 0 || options.walk > 0) {
+    if (options.worldTour > 0 || options.effectsYard > 0 || options.nightLamps > 0 || options.walk > 0) {
         const int status = options.worldTour > 0     ? WorldTour::Run(options)
                            : options.effectsYard > 0 ? EffectsYard::Run(options)
+                           : options.nightLamps > 0  ? NightLamps::Run(options)
                                                      : WalkCheck::Run(options);
         Window::Close();
         return status;

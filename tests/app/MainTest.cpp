@@ -147,7 +147,7 @@ TEST_F(MainTest, UsageErrorsExitTwoWithOneLineNamingOptionValueAndHelp) {
         {{"--seed"}, "hydrant: --seed needs a value: a whole number from 0 to 4294967295; try --help"},
         {{"--frames", "1", "--screenshot", "out.png"},
          "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is --world-tour N, "
-         "--effects-yard N or --walk N; try --help"},
+         "--effects-yard N, --night-lamps N or --walk N; try --help"},
         {{"--minimap"}, "hydrant: --minimap: only the world tour shows the minimap (--world-tour N); try --help"},
         {{"--minimap-picture", "map.jpg"},
          "hydrant: --minimap-picture \"map.jpg\": expected a file name ending in .png; try --help"},
@@ -353,6 +353,43 @@ TEST_F(MainTest, TheEffectsYardShowsTheJetHittingTheWallAndTheWalkerWalking) {
     EXPECT_EQ(lines[4], "effects-yard: screenshot " + shot);
     std::ifstream png(shot, std::ios::binary);
     EXPECT_TRUE(png.good());
+}
+
+// At night the road is lit only by the truck's lamps, its beacons and the street lamps: the
+// picture (at a moment when the red beacon is lit) shows its red on the road and the lamps'
+// glow in the dark.
+TEST_F(MainTest, TheNightLampsShowTheTrucksLampsAndBeaconsInTheDark) {
+    const std::string shot = (temp / "night.png").string();
+    const Result r = RunGame(With({"--night-lamps", "250", "--screenshot", shot}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    EXPECT_EQ(lines[0].rfind("night-lamps: a fire truck at night on the crossroads, beacons mode 1 (siren on)", 0), 0u)
+        << lines[0];
+    int flashes = 0, lights = 0;
+    ASSERT_EQ(std::sscanf(lines[1].c_str(), "night-lamps: right turn signal flashed %d times; %d lights on", &flashes,
+                          &lights),
+              2)
+        << lines[1];
+    EXPECT_EQ(flashes, 5) << "one flash every 0.8 s for 4.2 s";
+    EXPECT_EQ(lights, 7) << "two street lamps, the roadworks lamp, two headlamps, two beacons";
+    EXPECT_EQ(lines[3], "night-lamps: screenshot " + shot);
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Image img;
+    ASSERT_TRUE(Png::Decode(bytes, img));
+    int reddish = 0, bright = 0, dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const Color32 c = img.GetPixel(x, y);
+            if (c.r > 60 && c.r > 2 * c.g && c.r > 2 * c.b) ++reddish;
+            if (c.r + c.g + c.b > 250) ++bright;
+            if (c.r + c.g + c.b < 60) ++dark;
+        }
+    const int all = img.width() * img.height();
+    EXPECT_GT(reddish, all / 100) << "the red beacon lights the road";
+    EXPECT_GT(bright, 20) << "glowing lamps and lit patches";
+    EXPECT_GT(dark, all / 2) << "it is night";
 }
 
 TEST_F(MainTest, TheWalkCheckWalksAPedestrianByItsRootMotionAndShowsItPosed) {

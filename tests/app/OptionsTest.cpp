@@ -110,7 +110,7 @@ TEST(Options, RefusesBadInputNamingOptionValueAndWhatIsAccepted) {
 TEST(Options, HelpListsEveryOptionItParses) {
     const std::string help = OptionsHelp();
     for (const char* name : {"--data DIR", "--content DIR", "--seed N", "--frames N", "--seconds S", "--fixed-dt S",
-                             "--log-level L", "--screenshot PATH", "--world-tour N", "--effects-yard N", "--version",
+                             "--log-level L", "--screenshot PATH", "--world-tour N", "--effects-yard N", "--night-lamps N", "--version",
                              "--help"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
     EXPECT_NE(help.find("Ctrl-C"), std::string::npos) << "says how a run without a limit ends";
