@@ -164,6 +164,8 @@ public:
     // template is chosen at once, in record order, so the quality sequence is that of one pass.
     VXCell* GetCell(int x, int y, int altitude, int lines, VXDirection entry, VXCell* fromCell);
     void ReleaseCell(VXCell* cell);
+    // Makes the place x_y the world origin: live cells move to their new places and the physics
+    // world moves along; returns the shift, by which the caller moves what is not in a cell.
     Vector3 SetWorldOrigin(int x, int y);
     // Makes the spawn point on an entry lane of side `entry` (VXNone: any, at random) of the
     // cell `cellkey`, one node into the cell, with that cell as the origin cell; returns the

@@ -5,6 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/Physics.h"
 #include "world/TrafficSystem.h"
 #include "world/VXAsset.h"
 #include "world/VXCell.h"
@@ -138,6 +139,8 @@ Vector3 VXManager::SetWorldOrigin(int x, int y) {
     _worldY = y;
     for (const Ref<VXCell>& c : _visibleCells)
         if (c) c->ResetOrigin(_worldX, _worldY);
+    // The cells' colliders move with Bullet's world as a whole instead of one by one.
+    Physics::ShiftOrigin(shift);
     return shift;
 }
 

@@ -127,3 +127,7 @@ bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
 void Physics::SyncTransforms() {
     if (PhysicsWorld* world = PhysicsWorld::IfExists()) world->SyncTransforms();
 }
+
+void Physics::ShiftOrigin(const Vector3& shift) {
+    if (PhysicsWorld* world = PhysicsWorld::IfExists()) world->ShiftOrigin(shift);
+}

@@ -73,4 +73,10 @@ public:
 
     // Pushes every pose set by code into the physics world now, for queries in the same frame.
     static void SyncTransforms();
+
+    // The world's origin moved by `shift` (the game moves its objects by it): everything in the
+    // physics world moves along at once, keeping its pairs, contacts and sleep, so the shift
+    // costs almost nothing per collider. An object whose Transform did not follow is put back
+    // where its Transform says at the next step.
+    static void ShiftOrigin(const Vector3& shift);
 };

@@ -59,6 +59,30 @@ bool SameRotation(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
+// Whether a static collider's pose `now`, read after the origin moved by up to `reach` on an
+// axis, is the pose `shifted` that Bullet's object was moved to: the two sums round apart by a
+// few units in the last place.
+bool MovedWithShift(const Vector3& now, const Vector3& shifted, float reach) {
+    auto near = [reach](float a, float b) { return std::fabs(a - b) <= 1e-6f * (std::fabs(a) + std::fabs(b) + reach); };
+    return near(now.x, shifted.x) && near(now.y, shifted.y) && near(now.z, shifted.z);
+}
+
+// Moves every box of a broadphase tree by `d`: the tree's shape, and so every pair, stays.
+void ShiftTree(btDbvtNode* root, const btVector3& d) {
+    std::vector<btDbvtNode*> stack;
+    if (root) stack.push_back(root);
+    while (!stack.empty()) {
+        btDbvtNode* n = stack.back();
+        stack.pop_back();
+        n->volume.tMins() += d;
+        n->volume.tMaxs() += d;
+        if (!n->isleaf()) {
+            stack.push_back(n->childs[0]);
+            stack.push_back(n->childs[1]);
+        }
+    }
+}
+
 Vector3 AbsScale(const Vector3& s) { return Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)); }
 
 // World transform of a collider's shape for an object pose.
@@ -372,7 +396,8 @@ void PhysicsWorld::OnReset() {
     _bodies.clear();
     _pendingAttach.clear();
     _pairs.clear();
-    _structureDirty = _filtersDirty = false;
+    _structureDirty = _filtersDirty = _shifted = false;
+    _shiftReach = 0;
     DestroyWorld();
 }
 
@@ -839,13 +864,54 @@ void PhysicsWorld::SyncTransforms() {
     SyncColliders();
     EnsureStructure();  // a layer change may have asked for a rebuild
     SyncBodies();
+    _shifted = false;
+    _shiftReach = 0;
+}
+
+void PhysicsWorld::ShiftOrigin(const Vector3& shift) {
+    if (!_world || shift == Vector3::zero) return;
+    const btVector3 d = ToBt(shift);
+    btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject& o = *objects[i];
+        o.getWorldTransform().getOrigin() += d;
+        btTransform before = o.getInterpolationWorldTransform();
+        before.getOrigin() += d;
+        o.setInterpolationWorldTransform(before);
+        if (btBroadphaseProxy* p = o.getBroadphaseHandle()) {
+            p->m_aabbMin += d;
+            p->m_aabbMax += d;
+        }
+    }
+    for (btDbvt& set : _broadphase->m_sets) ShiftTree(set.m_root, d);
+    // Points of pairs asleep are not refreshed by the next step.
+    for (int i = 0; i < _dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold& m = *_dispatcher->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m.getNumContacts(); ++j) {
+            btManifoldPoint& pt = m.getContactPoint(j);
+            pt.m_positionWorldOnA += d;
+            pt.m_positionWorldOnB += d;
+        }
+    }
+    // The poses last handed to Bullet moved with it (riders and compound children sit relative
+    // to their bodies).
+    for (Collider* c : _colliders) {
+        auto& s = St(*c);
+        if (s.object && (s.proxy.kind == Kind::Static || s.proxy.kind == Kind::Character)) s.position += shift;
+    }
+    for (Rigidbody* b : _bodies) {
+        auto& st = St(*b);
+        if (st.inWorld) st.position += shift;
+    }
+    _shifted = true;
+    _shiftReach += std::max({std::fabs(shift.x), std::fabs(shift.y), std::fabs(shift.z)});
 }
 
 void PhysicsWorld::SyncColliders() {
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         Watch& w = _watch[i];
         const int layer = CleanLayer(w.object->layer);
-        if (layer == w.layer && w.transform->poseVersion() == w.version && !w.always) continue;
+        if (layer == w.layer && w.transform->poseVersion() == w.version && !w.always && !_shifted) continue;
         Collider& c = *_colliders[i];
         auto& s = St(c);
         if (s.pending) continue;
@@ -868,8 +934,8 @@ void PhysicsWorld::SyncColliders() {
         Transform& t = c.transform();
         if (s.proxy.kind == Kind::Static) {
             // Bullet's pose was taken from the Transform (here or when the object was built), so
-            // an unchanged version means an unchanged pose.
-            if (t.poseVersion() == s.poseVersion) continue;
+            // an unchanged version means an unchanged pose, unless the origin moved Bullet's.
+            if (t.poseVersion() == s.poseVersion && !_shifted) continue;
             s.poseVersion = t.poseVersion();
             const Vector3 position = t.position();
             const Quaternion rotation = t.rotation();
@@ -878,7 +944,9 @@ void PhysicsWorld::SyncColliders() {
                 ColliderShapeChanged(c);
                 continue;
             }
-            if (position == s.position && SameRotation(rotation, s.rotation)) continue;
+            if (SameRotation(rotation, s.rotation) &&
+                (position == s.position || (_shifted && MovedWithShift(position, s.position, _shiftReach))))
+                continue;
             s.position = position;
             s.rotation = rotation;
             const btTransform pose = ShapeTransform(c, position, rotation, scale);
@@ -898,8 +966,9 @@ void PhysicsWorld::SyncBodies() {
         if (!st.inWorld) continue;
         btRigidBody& rb = *st.body;
         Transform& t = b->transform();
-        // The pose is compared only when the Transform's version moved since the last look.
-        const bool mayHaveMoved = t.poseVersion() != st.poseVersion;
+        // The pose is compared only when the Transform's version moved since the last look, or
+        // when the origin moved Bullet's.
+        const bool mayHaveMoved = t.poseVersion() != st.poseVersion || _shifted;
         st.poseVersion = t.poseVersion();
         const Vector3 position = t.position();
         const Quaternion rotation = t.rotation();

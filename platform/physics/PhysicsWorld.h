@@ -54,6 +54,9 @@ public:
     void SyncTransforms();
     // Before a query: structure, and poses when Physics::autoSyncTransforms asks for it.
     void PrepareQueries();
+    // Moves every Bullet object, the broadphase's boxes and the contact points by `shift`; the
+    // next sync then compares every collider and body with its Transform once.
+    void ShiftOrigin(const Vector3& shift);
 
     // Teleports a body to an object pose now, keeping its velocity.
     void TeleportBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation);
@@ -114,7 +117,7 @@ private:
     // The Bullet world.
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<btOverlapFilterCallback> _pairFilter;
@@ -137,6 +140,8 @@ private:
     std::vector<Collider*> _pendingAttach;  // registered colliders waiting for their place
     bool _structureDirty = false;
     bool _filtersDirty = false;
+    bool _shifted = false;    // the origin moved since the last sync: every pose is compared once
+    float _shiftReach = 0;    // how far on an axis, at most
 
     // Pairs in contact after the last step, sorted by the colliders' instance ids.
     struct ContactPair {
