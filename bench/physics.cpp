@@ -89,7 +89,7 @@ void BuildOurs(int cars) {
         vehicle->motorTorque = kMotorTorque;
         for (float x : {-0.8f, 0.8f})
             for (bool front : {true, false}) {
-                Wheel& w = vehicle->AddWheel(Vector3(x, 0.5f, front ? 1.4f : -1.4f), kRadius, front, front);
+                RayWheel& w = vehicle->AddWheel(Vector3(x, 0.5f, front ? 1.4f : -1.4f), kRadius, front, front);
                 w.spring = kSpring;
                 w.damper = kDamper;
                 w.suspensionRestLength = kRest;

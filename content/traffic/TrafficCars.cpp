@@ -120,7 +120,7 @@ void BuildCar(SceneObject& root, const TrafficCars::Look& look) {
         car->AddWheel({side * x, kWheelTop, z}, kWheelRadius, true, true);
         car->AddWheel({side * x, kWheelTop, -z}, kWheelRadius, false, false).handbrake = true;
     }
-    for (Wheel& w : car->wheels) {
+    for (RayWheel& w : car->wheels) {
         w.suspensionRestLength = kRestLength;
         w.spring = look.mass * 9.81f / 4 / kSag;
         w.damper = look.mass * 3.3f;
@@ -133,7 +133,7 @@ void BuildCar(SceneObject& root, const TrafficCars::Look& look) {
     car->Body = Part("Body", t, BodyMesh(look), {Trim(), Primer()});
     car->BodyColorSlot = 1;
     static auto tyre = Mesh::CreateBox({0.25f, 2 * kWheelRadius, 2 * kWheelRadius});
-    for (const Wheel& w : car->wheels) {
+    for (const RayWheel& w : car->wheels) {
         MeshRenderer* r = Part("Wheel", t, tyre, {Tyre()});
         r->transform().SetLocalPosition(w.localPosition - Vector3(0, kRestLength - kSag, 0));
     }

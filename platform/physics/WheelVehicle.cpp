@@ -11,8 +11,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
-Wheel& WheelVehicle::AddWheel(Vector3 localPosition, float radius, bool steer, bool motor) {
-    Wheel wheel;
+RayWheel& WheelVehicle::AddWheel(Vector3 localPosition, float radius, bool steer, bool motor) {
+    RayWheel wheel;
     wheel.localPosition = localPosition;
     wheel.radius = radius;
     wheel.steer = steer;
@@ -33,7 +33,7 @@ float WheelVehicle::speed() const {
 }
 
 int WheelVehicle::groundedWheelCount() const {
-    return static_cast<int>(std::count_if(wheels.begin(), wheels.end(), [](const Wheel& w) { return w.isGrounded; }));
+    return static_cast<int>(std::count_if(wheels.begin(), wheels.end(), [](const RayWheel& w) { return w.isGrounded; }));
 }
 
 void WheelVehicle::Awake() { body(); }
@@ -47,7 +47,7 @@ void WheelVehicle::FixedUpdate() {
     const float throttleInput = Mathf::Clamp(throttle, -1.0f, 1.0f);
     const float brakeInput = Mathf::Clamp01(brake);
     const float handbrakeInput = Mathf::Clamp01(handbrake);
-    for (Wheel& w : wheels) w.steerAngle = w.steer ? steerInput * maxSteerAngle : 0.0f;
+    for (RayWheel& w : wheels) w.steerAngle = w.steer ? steerInput * maxSteerAngle : 0.0f;
     // A parked car that is not asked to drive stays asleep.
     if (rb->IsSleeping() && throttleInput == 0) return;
 
@@ -55,7 +55,7 @@ void WheelVehicle::FixedUpdate() {
     const Vector3 up = rb->rotation() * Vector3::up;
     const Vector3 forward = rb->rotation() * Vector3::forward;
     const int motors =
-        static_cast<int>(std::count_if(wheels.begin(), wheels.end(), [](const Wheel& w) { return w.motor; }));
+        static_cast<int>(std::count_if(wheels.begin(), wheels.end(), [](const RayWheel& w) { return w.motor; }));
 
     // 1. Suspension rays, straight down the car's up axis from the top of each wheel's travel.
     PhysicsWorld::Filter filter;
@@ -63,7 +63,7 @@ void WheelVehicle::FixedUpdate() {
     filter.triggers = false;
     filter.ignoreBody = rb;
     int grounded = 0;
-    for (Wheel& w : wheels) {
+    for (RayWheel& w : wheels) {
         const Vector3 top = t.TransformPoint(w.localPosition);
         RaycastHit hit;
         w.isGrounded = world->Raycast(top, -up, w.suspensionRestLength + w.radius, filter, &hit);
@@ -88,7 +88,7 @@ void WheelVehicle::FixedUpdate() {
     const float massShare = rb->mass() / static_cast<float>(std::max(grounded, 1));
     const float stopPerSpeed = massShare / dt;  // N per m/s that stops a slide in one step
     const Vector3 centerOfMass = rb->worldCenterOfMass();
-    for (Wheel& w : wheels) {
+    for (RayWheel& w : wheels) {
         if (!w.isGrounded) {
             // In the air a wheel coasts down.
             w.rpm *= 0.98f;

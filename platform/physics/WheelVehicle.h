@@ -4,7 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Wheel.h"
+#include "platform/physics/RayWheel.h"
 
 class Rigidbody;
 
@@ -48,11 +48,11 @@ public:
                                                       // mass height (no body roll from cornering)
     int wheelLayers = Physics::DefaultRaycastLayers;  // what the wheels stand on
 
-    std::vector<Wheel> wheels;
+    std::vector<RayWheel> wheels;
 
     // Adds a wheel at a local position (the non-steering ones held by the handbrake); returns it
     // for further settings, valid until the next wheel is added.
-    Wheel& AddWheel(Vector3 localPosition, float radius, bool steer, bool motor);
+    RayWheel& AddWheel(Vector3 localPosition, float radius, bool steer, bool motor);
 
     Rigidbody* body() const;
     // Signed speed along the car's forward direction, m/s.

@@ -84,7 +84,7 @@ protected:
             d->AddWheel({side * 0.7f, 0.55f, 1.35f}, kWheelRadius, true, true);
             d->AddWheel({side * 0.7f, 0.55f, -1.35f}, kWheelRadius, false, false);
         }
-        for (Wheel& w : d->wheels) {
+        for (RayWheel& w : d->wheels) {
             w.suspensionRestLength = 0.3f;
             w.spring = 1200 * 9.81f / 4 / 0.1f;
             w.damper = 1200 * 3.3f;

@@ -50,7 +50,7 @@ TEST_F(WheelVehicleTest, SettlesOnItsSprings) {
     EXPECT_LT(car->body()->velocity().magnitude(), 0.02f);
     // Each spring carries a quarter of the weight.
     const float expected = 1200 * 9.81f / 4 / car->wheels[0].spring;
-    for (const Wheel& w : car->wheels) {
+    for (const RayWheel& w : car->wheels) {
         EXPECT_NEAR(w.compression, expected, 0.01f);
         EXPECT_NEAR(w.hit.force, 1200 * 9.81f / 4, 150.0f);
         EXPECT_TRUE(Vector3::Equals(w.hit.normal, Vector3::up, 1e-4f));
@@ -74,7 +74,7 @@ TEST_F(WheelVehicleTest, AcceleratesAlongItsForwardDirection) {
     EXPECT_NEAR(car->transform().position().x, 0.0f, 0.05f);
     EXPECT_GT(car->transform().position().z, 12.0f);
     const float rolling = car->speed() / 0.35f * 60 / (2 * Mathf::PI);
-    for (const Wheel& w : car->wheels) EXPECT_NEAR(w.rpm, rolling, 0.05f * rolling);
+    for (const RayWheel& w : car->wheels) EXPECT_NEAR(w.rpm, rolling, 0.05f * rolling);
     EXPECT_NEAR(car->wheels[1].rpm, rolling, 0.05f * rolling);
 }
 
@@ -131,7 +131,7 @@ TEST_F(WheelVehicleTest, WheelsInTheAirReportNoGround) {
     WheelVehicle* car = Car("Car", Vector3(0, 5, 0));
     Step(5);
     EXPECT_EQ(car->groundedWheelCount(), 0);
-    for (const Wheel& w : car->wheels) EXPECT_EQ(w.compression, 0.0f);
+    for (const RayWheel& w : car->wheels) EXPECT_EQ(w.compression, 0.0f);
     Step(100);
     EXPECT_EQ(car->groundedWheelCount(), 4);
 }

@@ -3,7 +3,7 @@
 #include "platform/physics/WheelHit.h"
 
 // One ray-cast wheel of a WheelVehicle: its settings, then its state.
-struct Wheel {
+struct RayWheel {
     // Settings.
     Vector3 localPosition;              // top of the suspension travel, in the car's local space
     float radius = 0.35f;               // m
