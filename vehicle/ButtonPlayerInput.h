@@ -1,15 +1,15 @@
 #pragma once
-#include "vehicle/PlayerInput.h"
+#include "vehicle/PedalPlayerInput.h"
 
 // The button panel: steer left, steer right, accelerator and brake buttons, each ramping its
 // value while held. Steering runs at the player's sensitivity S per second and back to the
 // centre at 2 S.
-class ButtonPlayerInput : public PlayerInput {
+class ButtonPlayerInput : public PedalPlayerInput {
 public:
+    ButtonPlayerInput() : PedalPlayerInput(4.0f) {}
+
     Ref<SceneObject> SteerLeftObject;
     Ref<SceneObject> SteerRightObject;
-    Ref<SceneObject> AccelObject;
-    Ref<SceneObject> BrakeObject;
 
     void Start() override;
     void Update() override;
@@ -18,15 +18,9 @@ public:
 
     void OnSteerLeftPress(SceneObject& object, bool pressed);
     void OnSteerRightPress(SceneObject& object, bool pressed);
-    void OnAccelPress(SceneObject& object, bool pressed);
-    void OnBrakePress(SceneObject& object, bool pressed);
 
 private:
     float _steerValue = 0.0f;
-    float _accelValue = 0.0f;
-    float _brakeValue = 0.0f;
     bool _steerLeftActive = false;
     bool _steerRightActive = false;
-    bool _accelActive = false;
-    bool _brakeActive = false;
 };

@@ -44,13 +44,6 @@ Drivetrain* PlayerInput::drivetrain() const {
 
 float PlayerInput::Sensitivity() const { return LocalPlayer::Instance().SSensitivity; }
 
-void PlayerInput::RampPedals(float& accel, float& brake, bool accelHeld, bool brakeHeld, float brakeReleaseRate,
-                             float dt) {
-    accel = accelHeld ? Mathf::MoveTowards(accel, 1.0f, 2.0f * dt) : Mathf::MoveTowards(accel, 0.0f, 4.0f * dt);
-    brake = brakeHeld ? Mathf::MoveTowards(brake, 1.0f, 1.25f * dt)
-                      : Mathf::MoveTowards(brake, 0.0f, brakeReleaseRate * dt);
-}
-
 void PlayerInput::Update() {
     const Drivetrain* dt = drivetrain();
     if (dt && _gear > dt->first && dt->burnClutch) {

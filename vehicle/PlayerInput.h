@@ -91,9 +91,6 @@ protected:
 
     // The steering sensitivity the player chose (read from the player state at each use).
     float Sensitivity() const;
-    // Moves the pedal values towards their held targets: accelerator up at 2 per s, down at 4;
-    // brake up at 1.25 per s, down at brakeReleaseRate.
-    static void RampPedals(float& accel, float& brake, bool accelHeld, bool brakeHeld, float brakeReleaseRate, float dt);
 
     QVTools::Callback _DirLeftAction;
     QVTools::Callback _DirRightAction;

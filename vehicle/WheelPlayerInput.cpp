@@ -10,12 +10,15 @@
 
 namespace {
 constexpr float kCentreSqr = 0.01f;  // touches this close to the centre have no direction
-}
+
+// The direction of v in degrees clockwise from up, -180 to 180. Measured with its sign, so a
+// finger crossing the bottom of the wheel turns it as much as anywhere else (the unsigned angle
+// from up folds there and loses, or turns back, that step).
+float Direction(Vector3 v) { return Mathf::Atan2(v.x, v.y) * Mathf::Rad2Deg; }
+}  // namespace
 
 void WheelPlayerInput::Start() {
-    PlayerInput::Start();
-    RegisterPress(AccelObject, [this](SceneObject& o, bool pressed) { OnAccelPress(o, pressed); });
-    RegisterPress(BrakeObject, [this](SceneObject& o, bool pressed) { OnBrakePress(o, pressed); });
+    PedalPlayerInput::Start();
     RegisterPress(WheelObject, [this](SceneObject& o, bool pressed) { OnWheelPress(o, pressed); });
     if (SceneObject* wheel = WheelObject.get()) {
         EventListener::Get(*wheel)->onDrag.Add([this](SceneObject& o, Vector2 d) { OnWheelDrag(o, d); }, this);
@@ -23,9 +26,6 @@ void WheelPlayerInput::Start() {
         _wheelWidget = wheel->GetComponent<Widget>();
     }
 }
-
-void WheelPlayerInput::OnAccelPress(SceneObject&, bool pressed) { _accelActive = pressed; }
-void WheelPlayerInput::OnBrakePress(SceneObject&, bool pressed) { _brakeActive = pressed; }
 
 bool WheelPlayerInput::TouchVector(Vector3& v) const {
     const Transform* t = _wheelTransf.get();
@@ -38,15 +38,15 @@ bool WheelPlayerInput::TouchVector(Vector3& v) const {
 void WheelPlayerInput::OnWheelPress(SceneObject&, bool pressed) {
     _wheelActive = pressed;
     Vector3 v;
-    if (pressed && TouchVector(v) && v.sqrMagnitude() > kCentreSqr) _prevWheelAngle = Vector3::Angle(Vector3::up, v);
+    if (pressed && TouchVector(v) && v.sqrMagnitude() > kCentreSqr) _prevWheelAngle = Direction(v);
 }
 
 void WheelPlayerInput::OnWheelDrag(SceneObject&, Vector2) {
     Vector3 v;
     if (!TouchVector(v) || v.sqrMagnitude() <= kCentreSqr) return;
-    const float a = Vector3::Angle(Vector3::up, v);
-    float delta = (a - _prevWheelAngle) * Sensitivity();
-    if (v.x > 0.0f) delta = -delta;  // right of the centre the angle from up grows clockwise
+    const float a = Direction(v);
+    // Counter-clockwise is positive for the wheel; a clockwise drag steers right.
+    const float delta = -Mathf::DeltaAngle(_prevWheelAngle, a) * Sensitivity();
     _prevWheelAngle = a;
     _wheelAngle = Mathf::Clamp(_wheelAngle + delta, -MaxSteerAngle, MaxSteerAngle);
     TurnWidget();
@@ -57,8 +57,7 @@ void WheelPlayerInput::TurnWidget() {
 }
 
 void WheelPlayerInput::Update() {
-    PlayerInput::Update();
-    RampPedals(_accelValue, _brakeValue, _accelActive, _brakeActive, 2.0f, Time::deltaTime);
+    PedalPlayerInput::Update();
     if (!_wheelActive && _wheelAngle != 0.0f) {
         _wheelAngle = Mathf::MoveTowards(_wheelAngle, 0.0f, kReturnRate * Time::deltaTime);
         TurnWidget();
@@ -66,11 +65,9 @@ void WheelPlayerInput::Update() {
 }
 
 void WheelPlayerInput::Show(bool show) {
-    PlayerInput::Show(show);
+    PedalPlayerInput::Show(show);
     if (!show) return;
     _wheelAngle = _prevWheelAngle = 0.0f;
-    _accelValue = _brakeValue = 0.0f;
-    _accelActive = _brakeActive = false;
     TurnWidget();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/math/Vector2.h"
-#include "vehicle/PlayerInput.h"
+#include "vehicle/PedalPlayerInput.h"
 
 class Widget;
 
@@ -8,11 +8,11 @@ class Widget;
 // the sensitivity S times the finger's turn), up to MaxSteerAngle either way; let go, it turns
 // back to the centre at 270 degrees per second. Two pedal buttons drive and brake. The wheel
 // widget's pivot is its centre.
-class WheelPlayerInput : public PlayerInput {
+class WheelPlayerInput : public PedalPlayerInput {
 public:
+    WheelPlayerInput() : PedalPlayerInput(2.0f) {}
+
     Ref<SceneObject> WheelObject;
-    Ref<SceneObject> AccelObject;
-    Ref<SceneObject> BrakeObject;
     float MaxSteerAngle = 500.0f;  // degrees
 
     static constexpr float kReturnRate = 270.0f;  // degrees per second
@@ -22,8 +22,6 @@ public:
     void Show(bool show) override;
     void GetInput(float& throttle, float& brake, float& steer, float& handbrake) override;
 
-    void OnAccelPress(SceneObject& object, bool pressed);
-    void OnBrakePress(SceneObject& object, bool pressed);
     void OnWheelPress(SceneObject& object, bool pressed);
     void OnWheelDrag(SceneObject& object, Vector2 delta);
 
@@ -36,12 +34,8 @@ private:
     void TurnWidget();
 
     float _wheelAngle = 0.0f;
-    float _prevWheelAngle = 0.0f;
+    float _prevWheelAngle = 0.0f;  // the touch's direction at the last event, degrees clockwise from up
     bool _wheelActive = false;
-    bool _accelActive = false;
-    bool _brakeActive = false;
-    float _accelValue = 0.0f;
-    float _brakeValue = 0.0f;
     Ref<Transform> _wheelTransf;
     Ref<Widget> _wheelWidget;
 };
