@@ -3,18 +3,72 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputFeed.h"
 
 namespace {
-// Axis values of SDL (-32768 to 32767) as -1 to 1.
-float Stick(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
-// Triggers run 0 to 32767; released reads -1, as a pedal at rest.
-float Trigger(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, 0.0f, 1.0f) * 2.0f - 1.0f; }
+// SDL's controller axes and buttons as the input configuration names them.
+std::optional<GamepadAxis> PadAxis(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftStickX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftStickY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightStickX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightStickY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return GamepadAxis::RightTrigger;
+        default:
+            return std::nullopt;
+    }
+}
 
-bool Held(const std::set<KeyCode>& keys, KeyCode a, KeyCode b) { return keys.count(a) || keys.count(b); }
+GamepadButton PadButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::East;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::North;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DPadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        default:
+            return GamepadButton::Other;
+    }
+}
+
+// SDL's axis values (-32768 to 32767) as -1 to 1.
+float Reading(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+
+void SendButton(std::string_view name, bool down) {
+    down ? InputFeed::ButtonDown(std::string(name)) : InputFeed::ButtonUp(std::string(name));
+}
 }  // namespace
 
 KeyCode WindowInput::MapKey(std::int32_t sdlKey) {
@@ -67,9 +121,8 @@ void WindowInput::Begin() {
             if (SDL_GameController* c = SDL_GameControllerOpen(i))
                 _controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
     _driveKeys.clear();
-    InputFeed::SetAxis("ThrottleAxis", -1);
-    InputFeed::SetAxis("BrakeAxis", -1);
-    InputFeed::SetAxis("SteeringAxis", 0);
+    for (const InputBindings::KeyAxis& axis : InputBindings::KeyAxes())
+        InputFeed::SetAxis(std::string(axis.name), axis.rest);
     ReportJoysticks();
 }
 
@@ -101,37 +154,17 @@ void WindowInput::ReportJoysticks() {
 }
 
 void WindowInput::KeyboardDrive(KeyCode key, bool down) {
-    switch (key) {
-        case KeyCode::W:
-        case KeyCode::UpArrow:
-        case KeyCode::S:
-        case KeyCode::DownArrow:
-        case KeyCode::A:
-        case KeyCode::LeftArrow:
-        case KeyCode::D:
-        case KeyCode::RightArrow:
-            break;
-        case KeyCode::H:
-            down ? InputFeed::ButtonDown("Horn") : InputFeed::ButtonUp("Horn");
-            return;
-        case KeyCode::Q:
-            down ? InputFeed::ButtonDown("DirLeft") : InputFeed::ButtonUp("DirLeft");
-            return;
-        case KeyCode::E:
-            down ? InputFeed::ButtonDown("DirRight") : InputFeed::ButtonUp("DirRight");
-            return;
-        default:
-            return;
+    if (std::string_view button = InputBindings::KeyButton(key); !button.empty()) {
+        SendButton(button, down);
+        return;
     }
+    if (!InputBindings::DrivesKeyAxis(key)) return;
     if (down)
         _driveKeys.insert(key);
     else
         _driveKeys.erase(key);
-    const bool left = Held(_driveKeys, KeyCode::A, KeyCode::LeftArrow);
-    const bool right = Held(_driveKeys, KeyCode::D, KeyCode::RightArrow);
-    InputFeed::SetAxis("ThrottleAxis", Held(_driveKeys, KeyCode::W, KeyCode::UpArrow) ? 1.0f : -1.0f);
-    InputFeed::SetAxis("BrakeAxis", Held(_driveKeys, KeyCode::S, KeyCode::DownArrow) ? 1.0f : -1.0f);
-    InputFeed::SetAxis("SteeringAxis", (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f));
+    for (const InputBindings::KeyAxis& axis : InputBindings::KeyAxes())
+        InputFeed::SetAxis(std::string(axis.name), InputBindings::KeyAxisValue(axis, _driveKeys));
 }
 
 void WindowInput::MoveTouch(int finger, Vector2 position) {
@@ -255,49 +288,25 @@ bool WindowInput::Handle(const SDL_Event& e, int screenWidth, int screenHeight) 
             ReportJoysticks();
             return true;
         }
-        case SDL_CONTROLLERAXISMOTION:
-            switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                    InputFeed::SetAxis("ThrottleAxis", Trigger(e.caxis.value));
-                    return true;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                    InputFeed::SetAxis("BrakeAxis", Trigger(e.caxis.value));
-                    return true;
-                case SDL_CONTROLLER_AXIS_LEFTX:
-                    InputFeed::SetAxis("SteeringAxis", Stick(e.caxis.value));
-                    return true;
-                case SDL_CONTROLLER_AXIS_RIGHTX:
-                    InputFeed::SetAxis("Mouse X", Stick(e.caxis.value));
-                    return true;
-                case SDL_CONTROLLER_AXIS_RIGHTY:  // SDL's y points down
-                    InputFeed::SetAxis("Mouse Y", -Stick(e.caxis.value));
-                    return true;
-                default:
-                    return false;
-            }
+        case SDL_CONTROLLERAXISMOTION: {
+            const std::optional<GamepadAxis> axis = PadAxis(e.caxis.axis);
+            const InputBindings::PadAxis bound = axis ? InputBindings::PadAxisOf(*axis) : InputBindings::PadAxis{};
+            if (bound.name.empty()) return false;
+            InputFeed::SetAxis(std::string(bound.name), InputBindings::PadAxisValue(bound, Reading(e.caxis.value)));
+            return true;
+        }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            auto button = [down](const char* name) {
-                down ? InputFeed::ButtonDown(name) : InputFeed::ButtonUp(name);
+            const GamepadButton button = PadButton(e.cbutton.button);
+            if (InputBindings::IsBackKey(button)) {
+                down ? InputFeed::KeyDown(KeyCode::Escape) : InputFeed::KeyUp(KeyCode::Escape);
                 return true;
-            };
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
-                    return button("Horn");
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-                    return button("DirLeft");
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                    return button("DirRight");
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK:
-                    down ? InputFeed::KeyDown(KeyCode::Escape) : InputFeed::KeyUp(KeyCode::Escape);
-                    return true;
-                default:
-                    return false;
             }
+            const std::string_view name = InputBindings::PadButton(button);
+            if (name.empty()) return false;
+            SendButton(name, down);
+            return true;
         }
         default:
             return false;

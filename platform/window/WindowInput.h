@@ -13,7 +13,7 @@ union SDL_Event;
 struct _SDL_GameController;
 
 // Turns the window's events into the platform's input, the same calls scripted input makes
-// through InputFeed:
+// through InputFeed, by the input configuration (InputBindings):
 //  - the mouse's left button and touch-screen fingers are touches, in screen pixels from the
 //    lower-left corner (SDL counts y from the top, so it is flipped); the mouse is finger 0,
 //    touch-screen fingers 1 and up;
