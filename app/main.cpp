@@ -13,6 +13,7 @@
 #include "app/StopSignal.h"
 #include "app/EffectsYard.h"
 #include "app/NightLamps.h"
+#include "app/TestRoad.h"
 #include "app/WalkCheck.h"
 #include "app/WorldTour.h"
 #include "core/GameConfig.h"
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
                      "--world-tour N, --effects-yard N, --night-lamps N or --walk N; try --help\n");
         return kUsage;
     }
+    if (options.truck >= 0 && options.testRoad <= 0) {
+        std::fprintf(stderr, "hydrant: --truck: only the test road drives a chosen truck (--test-road S); try --help\n");
+        return kUsage;
+    }
     if (options.minimap && options.worldTour == 0) {
         std::fprintf(stderr, "hydrant: --minimap: only the world tour shows the minimap (--world-tour N); try --help\n");
         return kUsage;
@@ -105,6 +110,11 @@ int main(int argc, char** argv) {
     if (!GameRun::OpenWindow(options, error)) return Fatal("cannot open the window: " + error);
     if (!options.minimapPicture.empty()) {
         const int status = MinimapPicture::Run(options);
+        Window::Close();
+        return status;
+    }
+    if (options.testRoad > 0) {
+        const int status = TestRoad::Run(options);
         Window::Close();
         return status;
     }

@@ -1,5 +1,6 @@
 #include "vehicle/TruckAssembly.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/VehicleProperties.h"
@@ -84,4 +85,24 @@ CarPhysics* AssembleTruck(const std::string& name, const TruckFigures& figures, 
     d.fuelTanks = {tank};
     physics->ApplyDriveLayout();
     return physics;
+}
+
+void TruckPedals::PhysicsStep(float) {
+    CarPhysics* truck = GetComponent<CarPhysics>();
+    if (!truck) return;
+    Drivetrain& d = truck->drivetrain;
+    if (throttle > 0.0f && d.gear == d.neutral && !d.changingGear) d.Shift(d.first);
+    const bool lift = d.automatic && d.changingGear;
+    d.throttle = d.revLimiterTriggered ? 0.0f : std::max(lift ? 0.0f : throttle, d.idlethrottle);
+    d.handbrakeInput = handbrake;
+    for (Wheel& w : truck->axles.wheels) {
+        w.brake = brake;
+        w.handbrake = handbrake;
+    }
+}
+
+TruckPedals* AddPedals(CarPhysics& truck) {
+    auto* pedals = truck.sceneObject().AddComponent<TruckPedals>();
+    truck.controller = pedals;
+    return pedals;
 }

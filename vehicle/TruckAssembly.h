@@ -5,6 +5,7 @@
 #include "core/TorqueCurveData.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "vehicle/CarPhysicsStage.h"
 
 class CarPhysics;
 class SceneObject;
@@ -38,3 +39,18 @@ TruckFigures FiguresOf(const VehicleProperties& vehicle, float mass);
 // first frame.
 CarPhysics* AssembleTruck(const std::string& name, const TruckFigures& figures, Vector3 position,
                           Quaternion rotation = Quaternion::identity);
+
+// A stand-in for the driver's controller on an assembled truck: plain pedals. The throttle
+// never goes below the drivetrain's idle throttle, is lifted while the automatic gearbox
+// changes gear and cut while the rev limiter holds; pressing it in neutral selects first; the
+// brake and handbrake go to every wheel. For the test road, the benchmarks and the tests.
+class TruckPedals : public CarPhysicsStage {
+public:
+    float throttle = 0.0f;   // 0..1
+    float brake = 0.0f;      // 0..1
+    float handbrake = 0.0f;  // 0..1
+    void PhysicsStep(float dt) override;
+};
+
+// Adds TruckPedals to an assembled truck as its controller stage.
+TruckPedals* AddPedals(CarPhysics& truck);

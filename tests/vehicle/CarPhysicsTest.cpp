@@ -8,28 +8,13 @@
 
 namespace {
 
-// The controller's part reduced to pedals: throttle never below the idle throttle and lifted
-// while the automatic gearbox changes gear; brakes and handbrake on every wheel.
-class Pedals : public CarPhysicsStage {
+// Pedals that also note what the truck's step had run when they ran.
+class Pedals : public TruckPedals {
 public:
-    float throttle = 0.0f;
-    float brake = 0.0f;
-    float handbrake = 0.0f;
-    std::vector<CarPhysics::Stage> seenAtStart;  // what the truck's step had run when this ran
-
-    void PhysicsStep(float) override {
-        CarPhysics* truck = GetComponent<CarPhysics>();
-        seenAtStart = truck->stepLog;
-        Drivetrain& d = truck->drivetrain;
-        // Pressing the throttle in neutral selects first, as the automatic's controller does.
-        if (throttle > 0.0f && d.gear == d.neutral && !d.changingGear) d.Shift(d.first);
-        const bool lift = d.automatic && d.changingGear;
-        d.throttle = d.revLimiterTriggered ? 0.0f : std::max(lift ? 0.0f : throttle, d.idlethrottle);
-        d.handbrakeInput = handbrake;
-        for (Wheel& w : truck->axles.wheels) {
-            w.brake = brake;
-            w.handbrake = handbrake;
-        }
+    std::vector<CarPhysics::Stage> seenAtStart;
+    void PhysicsStep(float dt) override {
+        seenAtStart = GetComponent<CarPhysics>()->stepLog;
+        TruckPedals::PhysicsStep(dt);
     }
 };
 

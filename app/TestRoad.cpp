@@ -1,0 +1,101 @@
+#include "app/TestRoad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/StopSignal.h"
+#include "content/gamedata/GameDataTemplate.h"
+#include "core/GameDataProperties.h"
+#include "core/VehicleProperties.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicle/CarPhysics.h"
+#include "vehicle/TruckAssembly.h"
+
+namespace {
+
+// A flat road 20 m wide and 12 km long, its start at z = -1000.
+void Road() {
+    SceneObject* road = SceneObject::Create("TestRoad");
+    std::vector<Vector3> vertices{{-10, 0, -1000}, {10, 0, -1000}, {-10, 0, 11000}, {10, 0, 11000}};
+    road->AddComponent<MeshCollider>()->SetMesh(std::move(vertices), {0, 2, 1, 1, 2, 3});
+}
+
+std::string GearName(const Drivetrain& d) {
+    if (d.gear == d.neutral) return "N";
+    if (d.gear < d.neutral) return "R";
+    return std::to_string(d.gear - d.first + 1);
+}
+
+std::string ReachedIn(float t) {
+    if (t < 0.0f) return "not reached";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(t));
+    return text;
+}
+
+}  // namespace
+
+int TestRoad::Run(const Options& options) {
+    GameDataProperties::SetContentFolder(options.contentFolder);
+    GameDataTemplate::Register();
+    const Template* gameData = Template::Find(GameDataTemplate::templateName);
+    GameDataProperties* catalogue = gameData ? Instantiate(*gameData)->GetComponent<GameDataProperties>() : nullptr;
+    const int id = std::max(options.truck, 0);
+    VehicleProperties* vehicle = catalogue ? catalogue->GetVehicle(id) : nullptr;
+    if (!vehicle) {
+        std::fprintf(stderr, "test-road: no truck %d in the catalogue of %s\n", id,
+                     (options.contentFolder / "gamedata").string().c_str());
+        return 1;
+    }
+    const Rigidbody* templateBody =
+        vehicle->Prefab && vehicle->Prefab->Valid() ? vehicle->Prefab->Prototype().GetComponent<Rigidbody>() : nullptr;
+    const float mass = templateBody ? templateBody->mass() : 0.0f;
+    if (mass <= 0.0f) {
+        std::fprintf(stderr, "test-road: truck %d (%s) has no mass in its template\n", id, vehicle->Name.c_str());
+        return 1;
+    }
+
+    Road();
+    CarPhysics* truck = AssembleTruck("TestTruck", FiguresOf(*vehicle, mass), Vector3(0, 0.05f, -990));
+    TruckPedals* pedals = AddPedals(*truck);
+    const Drivetrain& d = truck->drivetrain;
+    const int steps = static_cast<int>(std::lround(options.testRoad / Time::fixedDeltaTime));
+    const int settle = static_cast<int>(std::lround(1.0f / Time::fixedDeltaTime));
+    std::printf("test-road: %s (truck %d), %.0f kg, %zu wheels, %d forward gears, at full throttle for %.0f s\n",
+                vehicle->Name.c_str(), id, static_cast<double>(mass), truck->axles.wheels.size(),
+                static_cast<int>(d.gearRatios.size()) - 2, static_cast<double>(options.testRoad));
+    // One second on its springs first, then the throttle.
+    for (int i = 0; i < settle && !StopSignal::Received(); ++i) Engine::Frame(Time::fixedDeltaTime);
+    pedals->throttle = 1.0f;
+    const float start = Time::time;
+    const float fuelAtStart = d.fuelTanks.empty() ? 0.0f : d.fuelTanks[0].currentFuel();
+    std::printf("%8s %10s %10s %5s %6s %9s %10s\n", "time s", "speed km/h", "shown km/h", "gear", "rpm", "fuel l", "distance m");
+    float to50 = -1.0f, to80 = -1.0f;
+    const float startZ = truck->transform().position().z;
+    int step = 0;
+    for (; step <= steps && !StopSignal::Received(); ++step) {
+        if (step > 0) Engine::Frame(Time::fixedDeltaTime);
+        const float t = Time::time - start;
+        const float kmh = truck->ForwardSpeed() * 3.6f;
+        if (to50 < 0.0f && kmh >= 50.0f) to50 = t;
+        if (to80 < 0.0f && kmh >= 80.0f) to80 = t;
+        if (step % settle == 0 || step == steps)
+            std::printf("%8.1f %10.1f %10.1f %5s %6.0f %9.2f %10.1f\n", static_cast<double>(t), static_cast<double>(kmh),
+                        static_cast<double>(d.FakeVeloKmh()), GearName(d).c_str(), static_cast<double>(d.rpm),
+                        static_cast<double>(d.fuelTanks.empty() ? 0.0f : d.fuelTanks[0].currentFuel()),
+                        static_cast<double>(truck->transform().position().z - startZ));
+    }
+    const float used = fuelAtStart - (d.fuelTanks.empty() ? 0.0f : d.fuelTanks[0].currentFuel());
+    std::printf("test-road: 0-50 km/h %s, 0-80 km/h %s; top speed %.1f km/h; %.2f l of fuel used\n", ReachedIn(to50).c_str(),
+                ReachedIn(to80).c_str(), static_cast<double>(truck->ForwardSpeed() * 3.6f), static_cast<double>(used));
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+struct Options;
+
+// hydrant --test-road SECONDS [--truck ID]: one truck of the catalogue (content/gamedata), built
+// from its record's engine, gearbox, tank and mass, on a flat straight road at full throttle
+// for SECONDS of game time. Prints a table of speed, gear, engine speed and fuel every second,
+// then the times from 0 to 50 and 0 to 80 km/h.
+class TestRoad {
+public:
+    // Exit status: 0, or 1 when the catalogue or the truck cannot be read.
+    static int Run(const Options& options);
+};
