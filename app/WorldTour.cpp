@@ -46,6 +46,7 @@
 #include "world/VXCellData.h"
 #include "world/VXCellKey.h"
 #include "world/VXManager.h"
+#include "world/VXNPCMovement.h"
 #include "world/VXMinimap.h"
 #include "world/VXPlayer.h"
 #include "platform/window/Window.h"
@@ -83,6 +84,24 @@ std::set<std::string> LiveKeys(const VXManager& m) {
 void GridAt(const Vector3& p, int ox, int oy, int& x, int& y) {
     y = oy + static_cast<int>(std::lround(p.x / VXCell::kSize));
     x = ox + static_cast<int>(std::lround(p.z / VXCell::kSize));
+}
+
+// The pedestrian pool's figures, and what the pedestrians out in the cells are doing now.
+void PrintPedestrians(const VXManager& m) {
+    const VXManager::NPCFigures& f = m.NPCStats();
+    int out = 0, walking = 0, unseen = 0, suspended = 0, down = 0;
+    for (const VXNPCMovement* p : SceneObject::FindObjectsOfType<VXNPCMovement>(true)) {
+        if (!p->sceneObject().activeInHierarchy()) continue;
+        ++out;
+        if (p->IsDead()) ++down;
+        else if (p->IsSuspended()) ++suspended;
+        else if (!p->IsVisible()) ++unseen;
+        else if (p->CurrentTarget()) ++walking;
+    }
+    std::printf("world-tour: pedestrians: %d made (%d more allowed), %d slots placed, taken %d, released %d\n", f.made,
+                m.NPCCap, f.slots, f.taken, f.released);
+    std::printf("world-tour: pedestrians: %d out at the end: %d walking, %d unseen, %d suspended, %d knocked down\n", out,
+                walking, unseen, suspended, down);
 }
 
 }  // namespace
@@ -316,6 +335,8 @@ int WorldTour::Run(const Options& options) {
     } else if (options.traffic) {
         std::fprintf(stderr, "world-tour: the traffic scene did not come up\n");
     }
+
+    PrintPedestrians(*m);
 
     int status = signal ? StopSignal::ExitStatus(signal) : 0;
     const bool screenshot = !options.screenshot.empty();

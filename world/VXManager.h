@@ -203,6 +203,15 @@ public:
     void ReleaseNPCTarget(VXNPCTarget* t);
     VXNPCMovement* GetNPC();
     void ReleaseNPC(VXNPCMovement* t);
+    // What the pedestrian pool has done since the manager woke: pedestrians made, handed out to
+    // slots and given back, and the slots the live cells were given.
+    struct NPCFigures {
+        int made = 0;
+        int taken = 0;
+        int released = 0;
+        int slots = 0;
+    };
+    const NPCFigures& NPCStats() const { return _npcStats; }
 
     // --- Routes ---------------------------------------------------------------------------
     // Route planning runs over map records and road-cell templates, so cells that are not live
@@ -372,6 +381,7 @@ private:
     std::vector<Ref<VXNPCTarget>> _npcTargetCache;
     std::vector<Ref<VXNPCMovement>> _npcCache;
     std::unordered_map<int, Ref<VXNPCTarget>> _npctmap;
+    NPCFigures _npcStats;
 
     std::uint32_t _random = 0;
     int _levelVersion = 0;

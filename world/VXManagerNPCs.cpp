@@ -55,8 +55,11 @@ VXNPCMovement* VXManager::GetNPC() {
         }
         made->SetActive(true);
         --NPCCap;
+        ++_npcStats.made;
     }
-    if (npc) npc->SetDead(false);
+    if (!npc) return nullptr;
+    ++_npcStats.taken;
+    npc->SetDead(false);
     return npc;
 }
 
@@ -66,6 +69,7 @@ void VXManager::ReleaseNPC(VXNPCMovement* t) {
     // The cell has read where it was heading; nothing of its old place goes with it to the next
     // (no pending start, stuck or wave timer, no node to walk to or be put at).
     t->Forget();
+    ++_npcStats.released;
     _npcCache.emplace_back(t);
     t->Transf().SetParent(nullptr);
     t->sceneObject().SetActive(false);
@@ -128,6 +132,7 @@ bool VXManager::SpawnCellNPCs(VXCell* cell, const VXCellData& record) {
         Vector3 pos = free->Transf().localPosition();
         pos.y += 0.25f;
         cell->NPCTPs().emplace_back(pos, free);
+        ++_npcStats.slots;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "content/maps/CityWorld.h"
 
+#include "content/anim/Pedestrians.h"
 #include "content/cells/CityCells.h"
 #include "content/props/PropTemplates.h"
 #include "platform/engine/SceneObject.h"
@@ -14,7 +15,8 @@ VXManager* CityWorld::CreateManager(int randomSeed) {
     m->Assets = PropTemplates::Assets();
     m->Quality = PropTemplates::Quality();
     m->RandomSeed = randomSeed;
-    m->NPCCap = 0;
+    m->NPCPrefabs = pedestrians::Templates();
+    m->NPCWaypoint = &pedestrians::Waypoint();
     o->SetActive(true);
     return m;
 }

@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+class Template;
+
+// The city's people: a few looks of the shared figure, each a template carrying the walking
+// component, its ragdoll and the body that reports being seen, and the invisible node template
+// their cells lay out. The figure plays the authored "Pedestrian" controller from the content
+// folder (GameDataProperties::ContentFolder); without it a pedestrian stands where it is put.
+namespace pedestrians {
+// The looks, one template each.
+const std::vector<const Template*>& Templates();
+// A pedestrian node of a cell: a VXNPCTarget and a marker for authoring.
+const Template& Waypoint();
+}  // namespace pedestrians
