@@ -116,28 +116,30 @@ void NPCMovement::Initialize() {
         t->Begin(this);
         _lasttarget = _target;
     }
-    if (!Globals::IsLowMemory()) {
-        // A look of its own: skin and clothes drawn from the template's choices. A body with
-        // fewer materials, or an empty list of choices, keeps what it has.
-        if (auto* body = GetComponentInChildren<SkinnedMeshRenderer>()) {
-            std::vector<std::shared_ptr<Material>> materials = body->sharedMaterials();
-            const std::vector<std::shared_ptr<Material>>* choices[] = {&Skins, &Clothes};
-            bool changed = false;
-            for (std::size_t i = 0; i < 2 && i < materials.size(); ++i) {
-                if (auto m = Pick(*choices[i])) {
-                    materials[i] = std::move(m);
-                    changed = true;
-                }
-            }
-            if (changed) body->SetSharedMaterials(std::move(materials));
-        }
-    }
+    if (!Globals::IsLowMemory()) ApplyLooks();
     if (animator && animator->controller()) {
         animator->speed = 1;
         const AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
         // Out of step with its neighbours.
         if (!state.name.empty()) animator->Play(state.name, 0, Random::Range(0.0f, 2.0f));
     }
+}
+
+void NPCMovement::ApplyLooks() {
+    // Skin and clothes drawn from the choices. A body with fewer materials, or an empty list of
+    // choices, keeps what it has.
+    auto* body = GetComponentInChildren<SkinnedMeshRenderer>();
+    if (!body) return;
+    std::vector<std::shared_ptr<Material>> materials = body->sharedMaterials();
+    const std::vector<std::shared_ptr<Material>>* choices[] = {&Skins, &Clothes};
+    bool changed = false;
+    for (std::size_t i = 0; i < 2 && i < materials.size(); ++i) {
+        if (auto m = Pick(*choices[i])) {
+            materials[i] = std::move(m);
+            changed = true;
+        }
+    }
+    if (changed) body->SetSharedMaterials(std::move(materials));
 }
 
 void NPCMovement::Start() {

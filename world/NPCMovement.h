@@ -71,6 +71,8 @@ public:
     void StopWave();
     // The first frame's set-up: controller, locomotion, start node, looks, animation phase.
     void Initialize();
+    // Material 0 of the first skinned body at or below it from Skins, material 1 from Clothes.
+    void ApplyLooks();
 
     virtual void SetDead(bool dead);
     virtual bool CanAnimatorMove();
