@@ -49,6 +49,7 @@
 #include "world/VXNPCMovement.h"
 #include "world/VXMinimap.h"
 #include "world/VXPlayer.h"
+#include "world/VXTextManager.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowLoop.h"
 
@@ -116,6 +117,7 @@ int WorldTour::Run(const Options& options) {
                     options.worldTour);
 
     VXManager* m = CityWorld::CreateManager(static_cast<int>(options.seed));
+    VXTextManager::Create();  // the signs' faces
 
     const auto loadStart = Clock::now();
     if (!m->LoadWorld(kMap)) {

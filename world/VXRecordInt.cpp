@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/json/JsonValue.h"
+#include "world/VXRecordItem.h"
 
 namespace {
 
@@ -47,22 +48,5 @@ std::optional<int> FromText(const std::string& text) {
 }  // namespace
 
 std::optional<int> VXRecordInt::Convert(const JsonValue& value) {
-    switch (value.Kind()) {
-        case JsonKind::Null:
-            return 0;
-        case JsonKind::Bool:
-            return value.AsBool() ? 1 : 0;
-        case JsonKind::Int:
-        case JsonKind::Long:
-            return FromLong(value.AsLong());
-        case JsonKind::Float:
-        case JsonKind::Double:
-            return FromDouble(value.AsDouble());
-        case JsonKind::String:
-            return FromText(value.AsString());
-        case JsonKind::List:
-        case JsonKind::Dict:
-            return std::nullopt;
-    }
-    return std::nullopt;
+    return ConvertRecordItem<int>(value, FromLong, FromDouble, FromText);
 }

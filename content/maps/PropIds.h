@@ -32,9 +32,14 @@ public:
         Oak = 201,
         Pine = 202,
         Birch = 203,
+        DecoratedTree = 204,  // a fir with lights that change colour
         // Street furniture.
         StreetLight = 301,
         Hydrant = 302,
+        // Signs; custom [text, font size, [r, g, b, a], scale].
+        StreetSign = 311,    // a street's name at a crossing
+        DistrictSign = 312,  // a district's name where it begins
+        StationSign = 313,   // the name over a station
         // Parked vehicles; custom [material index].
         ParkedCar = 401,
         ParkedVan = 402,

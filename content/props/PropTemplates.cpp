@@ -14,7 +14,12 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Light.h"
 #include "world/VXAsset.h"
+#include "world/VXStreetLight.h"
+#include "world/VXText.h"
+#include "world/VXVehicle.h"
+#include "world/VXXmasTree.h"
 #include "world/VXLayers.h"
 
 namespace {
@@ -40,7 +45,15 @@ enum class Paint {
     Lamp,
     HydrantRed,
     CarBlue,
+    CarRed,
+    CarSilver,
+    CarGreen,
     VanWhite,
+    BulbRed,
+    BulbGold,
+    BulbBlue,
+    BulbGreen,
+    SignFace,
     Water,
     FireRed,
     Flame,
@@ -80,7 +93,15 @@ std::shared_ptr<Material> MaterialOf(Paint p) {
         {Paint::Lamp, {"Lamp", Color(1.00f, 0.95f, 0.70f)}},
         {Paint::HydrantRed, {"Hydrant", Color(0.85f, 0.10f, 0.08f)}},
         {Paint::CarBlue, {"CarPaint", Color(0.20f, 0.30f, 0.70f)}},
+        {Paint::CarRed, {"CarPaintRed", Color(0.70f, 0.12f, 0.10f)}},
+        {Paint::CarSilver, {"CarPaintSilver", Color(0.72f, 0.74f, 0.76f)}},
+        {Paint::CarGreen, {"CarPaintGreen", Color(0.18f, 0.45f, 0.25f)}},
         {Paint::VanWhite, {"VanPaint", Color(0.90f, 0.90f, 0.88f)}},
+        {Paint::BulbRed, {"BulbsRed", Color(1.00f, 0.20f, 0.15f)}},
+        {Paint::BulbGold, {"BulbsGold", Color(1.00f, 0.80f, 0.20f)}},
+        {Paint::BulbBlue, {"BulbsBlue", Color(0.30f, 0.50f, 1.00f)}},
+        {Paint::BulbGreen, {"BulbsGreen", Color(0.30f, 0.95f, 0.35f)}},
+        {Paint::SignFace, {"SignFace", Color(1, 1, 1)}},
         {Paint::Water, {"Water", Color(0.16f, 0.36f, 0.56f)}},
         {Paint::FireRed, {"FireStation", Color(0.72f, 0.12f, 0.10f)}},
         {Paint::Flame, {"FireSite", Color(0.95f, 0.45f, 0.05f)}},
@@ -91,7 +112,10 @@ std::shared_ptr<Material> MaterialOf(Paint p) {
         {Paint::Barrier, {"Barrier", Color(0.95f, 0.85f, 0.10f)}},
     };
     const Look& look = looks.at(p);
-    auto m = Material::Create("Standard");
+    // Signs show their rendered face as it is; bulbs glow.
+    const bool unlit = p == Paint::SignFace || p == Paint::BulbRed || p == Paint::BulbGold || p == Paint::BulbBlue ||
+                       p == Paint::BulbGreen;
+    auto m = Material::Create(p == Paint::SignFace ? "Unlit/Texture" : unlit ? "Unlit/Color" : "Standard");
     m->name = look.name;
     m->SetColor(look.color);
     return made.emplace(p, m).first->second;
@@ -152,6 +176,18 @@ std::vector<Design> Designs() {
          Body::Solid,
          true},
         {P::Birch, {Block(0.5f, 4, 0.5f, Paint::Bark), Block(3, 4, 3, Paint::BirchLeaves, 0, 0, 4)}, Body::Solid, true},
+        {P::DecoratedTree,
+         {Block(0.6f, 2, 0.6f, Paint::Bark), Block(4, 7, 4, Paint::Needles, 0, 0, 2),
+          Block(4.3f, 0.4f, 4.3f, Paint::BulbRed, 0, 0, 4.5f)},
+         Body::Solid,
+         false},
+        // The face first: it is the renderer the sign's text goes on.
+        {P::StreetSign,
+         {Block(2.4f, 0.6f, 0.08f, Paint::SignFace, 0, 0.06f, 2.6f), Block(0.1f, 3.2f, 0.1f, Paint::Pole)}},
+        {P::DistrictSign,
+         {Block(4, 1, 0.1f, Paint::SignFace, 0, 0.08f, 1.2f), Block(0.15f, 2.2f, 0.15f, Paint::Pole, -1.8f),
+          Block(0.15f, 2.2f, 0.15f, Paint::Pole, 1.8f)}},
+        {P::StationSign, {Block(8, 2, 0.12f, Paint::SignFace, 0, 0, 4), Block(0.3f, 6, 0.3f, Paint::Pole)}},
         {P::StreetLight,
          {Block(0.25f, 6, 0.25f, Paint::Pole), Block(0.5f, 0.3f, 1.2f, Paint::Lamp, 0, 0.5f, 6)},
          Body::Solid,
@@ -190,6 +226,47 @@ Box Envelope(const std::vector<Box>& boxes) {
     return {hi - lo, (hi + lo) * 0.5f, boxes.back().paint};
 }
 
+// The prop's class as the map's records expect it, wired to its parts. A low-detail twin is one
+// box: it keeps the class but has no lamp, paint slot or lights of its own.
+VXAsset* AddPropClass(SceneObject& root, const PropIds::Info& info, const std::vector<MeshRenderer*>& parts, bool low) {
+    if (info.propClass == "VXStreetLight") {
+        auto* light = root.AddComponent<VXStreetLight>();
+        if (!low) {
+            // A warm lamp under the head (the last part), lit at night.
+            SceneObject* lampObject = SceneObject::Create("Lamp", &parts.back()->transform());
+            lampObject->transform().SetLocalPosition({0, 5.8f, 0.5f});
+            auto* lamp = lampObject->AddComponent<Light>();
+            lamp->type = LightType::Point;
+            lamp->color = Color(1.0f, 0.85f, 0.6f);
+            lamp->range = 14;
+        }
+        return light;
+    }
+    if (info.propClass == "VXVehicle") {
+        auto* vehicle = root.AddComponent<VXVehicle>();
+        // The map chooses among four paints; the body is the first part.
+        const Paint own = info.id == PropIds::ParkedVan ? Paint::VanWhite : Paint::CarBlue;
+        for (Paint p : {own, Paint::CarRed, Paint::CarSilver, Paint::CarGreen}) vehicle->Mats.push_back(MaterialOf(p));
+        vehicle->MaterialSlot = 0;
+        vehicle->VehicleMesh = parts.front();
+        return vehicle;
+    }
+    if (info.propClass == "VXXmasTree") {
+        auto* tree = root.AddComponent<VXXmasTree>();
+        for (Paint p : {Paint::BulbRed, Paint::BulbGold, Paint::BulbBlue, Paint::BulbGreen})
+            tree->Mats.push_back(MaterialOf(p));
+        tree->LightsRenderer = parts.back();  // the string of bulbs
+        tree->CycleTime = 1;
+        return tree;
+    }
+    if (info.propClass == "VXText") {
+        auto* sign = root.AddComponent<VXText>();
+        sign->BaseMaterial = MaterialOf(Paint::SignFace);
+        return sign;
+    }
+    return root.AddComponent<VXAsset>();
+}
+
 Template MakeTemplate(const PropIds::Info& info, int id, std::vector<Box> boxes, Body body, bool low) {
     struct Part {
         std::shared_ptr<Mesh> mesh;
@@ -200,19 +277,21 @@ Template MakeTemplate(const PropIds::Info& info, int id, std::vector<Box> boxes,
     for (const Box& b : boxes) parts.push_back({Mesh::CreateBox(b.size, b.center), MaterialOf(b.paint)});
     const Box bounds = Envelope(boxes);
     const std::string name = std::string(info.name) + (low ? "Low" : "");
-    return Template(name, [info, id, parts, bounds, body, name](SceneObject& root) {
+    return Template(name, [info, id, parts, bounds, body, name, low](SceneObject& root) {
         root.layer = body == Body::Trigger ? VXLayers::ServiceTrigger : VXLayers::Props;
-        auto* asset = root.AddComponent<VXAsset>();
-        asset->PrefabId = id;
-        asset->Type = info.type;
-        asset->DrawDistance = info.drawDistance;
-        asset->SetPrefab(name);
+        std::vector<MeshRenderer*> renderers;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             SceneObject* o = SceneObject::Create(name + "Part" + std::to_string(i), &root.transform());
             o->layer = VXLayers::Props;
             o->AddComponent<MeshFilter>()->sharedMesh = parts[i].mesh;
-            o->AddComponent<MeshRenderer>()->SetSharedMaterial(parts[i].material);
+            renderers.push_back(o->AddComponent<MeshRenderer>());
+            renderers.back()->SetSharedMaterial(parts[i].material);
         }
+        VXAsset* asset = AddPropClass(root, info, renderers, low);
+        asset->PrefabId = id;
+        asset->Type = info.type;
+        asset->DrawDistance = info.drawDistance;
+        asset->SetPrefab(name);
         if (body == Body::None) return;
         auto* box = root.AddComponent<BoxCollider>();
         box->SetSize(bounds.size);
