@@ -1,9 +1,144 @@
 #pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "core/VehicleAccessories.h"
+#include "core/VehicleProperties.h"
+#include "platform/json/JsonDict.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Vector3.h"
+#include "vehicle/CruiseControl.h"
+#include "vehicle/Drivetrain.h"
+#include "vehicle/TravelMeter.h"
+#include "vehicle/TruckSetup.h"
+
+class AudioSource;
+class Material;
+class PaintProperties;
+class ParticleSystem;
+class Renderer;
+class TruckChassis;
+class WheelProperties;
 
 // The player's truck as the rest of the game sees it: the truck component of a vehicle's
 // template. The catalogue in core/ reads a template's accessories through the VehicleAccessories
 // base (core must not include this library), so this class keeps AccessoryRoot and Accessories
-// from there; the truck's driving, applying a vehicle record (SetProperties), saved state and
-// waypoint tracking are added here by the player-vehicle work.
-class VehicleInputManager : public VehicleAccessories {};
+// from there.
+//
+// Here: the parts the template names, the assembly from a vehicle record (SetProperties and its
+// pieces), the loads and cleanliness, lamps, seat, the driven distance, fuel and the pose
+// record. The driving itself (inputs, cruise, gear requests each frame) runs once the
+// controller base of the vehicle-physics layer is under this class.
+class VehicleInputManager : public VehicleAccessories {
+public:
+    // --- Set in the truck template --------------------------------------------------------
+    std::vector<Ref<SceneObject>> Headlamps;   // one lamp object per beam; index = beam number
+    std::vector<Ref<Renderer>> ShadowCasters;  // children of body renderers, off in the cab views
+    std::vector<Ref<Renderer>> PaintTargets;   // body parts whose first material is the paint
+    std::shared_ptr<Material> Aluminium;       // takes the dirt value
+    std::shared_ptr<Material> Chrome;          // reflection colour follows the dirt value
+    std::vector<Ref<Transform>> DrivingCameras;  // camera points; 0 is the driver's eye point
+    std::vector<Ref<SceneObject>> InteriorObjects;  // shown only in the cab views
+    std::vector<Ref<SceneObject>> ExteriorObjects;  // hidden in the cab views
+    Ref<AudioSource> HornAudio;
+    std::vector<Ref<ParticleSystem>> Exhausts;  // replaced by the fitted exhaust accessory's
+
+    // --- Engine moments ---------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+
+    // --- Pose record ------------------------------------------------------------------------
+    // {"pos": [x, y, z], "rot": [x, y, z]} of the truck now, x and y to two decimals and z to a
+    // whole number (halves to even); empty once the truck has fallen below height -100.
+    virtual JsonDict SerializeState();
+    // Applies a pose record; a "pos" height below -100 drops the record's "trailer" entry and
+    // applies nothing. An entry that is not a list of three numbers is refused alone (logged):
+    // the other entry still applies.
+    virtual void DeserializeState(JsonDict d);
+    // The truck's bounds grown by every child box collider.
+    virtual Bounds GetBounds();
+
+    // --- Assembly -----------------------------------------------------------------------------
+    // Engine, gearbox, tank, loads, paint (with the custom colour), wheels and accessories of a
+    // record. cleanup: hidden accessories are destroyed for good (the garage keeps them).
+    void SetProperties(VehicleProperties& vp, bool cleanup);
+    // The gearbox setting of the options for vehicle record vp (see TruckSetup::Gearbox).
+    void SetGearbox(int vehicleId, int gearbox);
+    int Gearbox() const { return _gearbox; }
+    void SetPaint(PaintProperties* p);
+    void SetWheels(WheelProperties* p);
+    void SetAccessories(const std::array<int, 5>& ids, bool cleanup);
+    // Spring rates from the truck's mass; nothing when they cannot be worked out.
+    void SetSuspensionProperties(float mass, float frontCoef, float rearCoef);
+
+    // --- Loads and cleanliness ---------------------------------------------------------------
+    float Water() const { return _water; }
+    void SetWater(float litres) { _water = litres > 0.0f ? litres : 0.0f; }
+    float Suppressant() const { return _suppressant; }
+    void SetSuppressant(float amount) { _suppressant = amount > 0.0f ? amount : 0.0f; }
+    float WaterCapacity() const { return _waterCapacity; }
+    float PumpPower() const { return _pumpPower; }
+    float Dirt() const { return _dirt; }
+    void SetDirt(float dirt);
+    // Pushes the dirt value into the paint, aluminium and chrome materials.
+    void ApplyDirt();
+
+    // --- Lamps --------------------------------------------------------------------------------
+    // Toggles the selected beam's lamp, all other lamps off; true when a lamp is now on.
+    bool ChangeHeadlights();
+    // The selected lamp off, the next beam selected and its lamp on; the beam. Without lamps:
+    // nothing, beam 0.
+    int ChangeBeam();
+    bool IsHeadlamps() const;
+    int GetHeadlampBeam() const { return _beam; }
+
+    // --- Cameras and seat ---------------------------------------------------------------------
+    int GetMaxCameras() const { return static_cast<int>(DrivingCameras.size()); }
+    int GetActiveCamera() const { return _cam; }
+    // The camera point index for a saved one (outside the points: point 0), made active.
+    int SelectCamera(int cam);
+    bool IsFirstPersonCamera() const;
+    void ActivateFirstPersonObjects(bool active);
+    // Takes the record's seat values and keeps writing changes back into it.
+    void BindSeat(VehicleProperties& vp);
+    void UpdateFirstPersonSeatPos();
+    void AdjustSeat(float updown, float fwdbck, float leftright);
+    void GetSeatAdjustments(float& updown, float& fwdbck, float& leftright) const;
+
+    // --- Drivetrain, fuel and distance --------------------------------------------------------
+    ::Drivetrain& GetDrivetrain() { return _drivetrain; }
+    float Velocity() const { return _drivetrain.velo; }
+    // The drivetrain's first fuel tank, or none.
+    FuelTank* GetFuelTank();
+    void AddFuel(float litres);
+    float GetFuelLevel();
+    float GetFuelConsumed();
+    void ResetFuelConsumed();
+    int TravelDistance() const { return _travel.TravelDistance(); }
+    void SetTravelDistance(int value) { _travel.SetTravelDistance(value); }
+    void ResetDistancePosition();
+    // One physics step's distance, achievement and dirt work from the truck's position.
+    void CountDistance();
+
+    CruiseControl& Cruise() { return _cruise; }
+
+private:
+    TruckChassis* Chassis() const;
+
+    ::Drivetrain _drivetrain;  // the truck's engine, clutch and gearbox
+    Vector3 _prevPos;
+    TravelMeter _travel;
+    CruiseControl _cruise;
+    int _gearbox = 0;
+    float _dirt = 1.0f;
+    float _water = 0.0f;
+    float _waterCapacity = 1.0f;
+    float _pumpPower = 10.0f;
+    float _suppressant = 0.0f;
+    std::array<float, 3> _seatpos{0.5f, 0.5f, 0.5f};
+    Ref<VehicleProperties> _seatRecord;  // the record whose seat values these are
+    Vector3 _defaultSeatPosition;
+    int _cam = 0;
+    int _beam = 0;
+};

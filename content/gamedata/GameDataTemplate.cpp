@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/APIManager.h"
-#include "core/AccessoryProperties.h"
 #include "core/DepotProperties.h"
 #include "core/EngineData.h"
 #include "core/EngineProperties.h"
@@ -24,13 +23,11 @@
 #include "platform/json/JsonList.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonValue.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
-#include "vehicle/VehicleInputManager.h"
+#include "platform/render/Mesh.h"
+#include "content/gamedata/TruckBuilder.h"
 
 namespace {
-
-constexpr std::string_view kAccessoryTypes[] = {"eExhaust", "eBullbar", "eMisc", "eBeacons", "eSunshade"};
 
 // Collects what went wrong while one tree is built; every problem is one error line.
 class Builder {
@@ -164,8 +161,14 @@ public:
             }
         });
         if (!vp->CustomPaint) Fail(who + " has no custom paint");
+        // The wheel sets' meshes at the radius of the truck's wheels.
+        const float radius = QVTools::GetDictFloat("wheelRadius", v);
+        const std::shared_ptr<Mesh> wheelMesh =
+            radius > 0.0f ? TruckBuilder::WheelMesh(radius, TruckBuilder::kWheelWidth) : std::shared_ptr<Mesh>();
         Items<WheelProperties>(*o, v, "wheels", [&](WheelProperties& w, const JsonDict& d) {
             w.Name = Text(d, "name");
+            w.FrontMesh = wheelMesh;
+            w.RearMesh = wheelMesh;
             w.SecondMaterial = ColourMaterial(d, "rimColor", who + " wheel " + Log::Quote(w.Name));
         });
         Items<PumpProperties>(*o, v, "pumps", [&](PumpProperties& p, const JsonDict& d) {
@@ -249,32 +252,7 @@ bool GameDataTemplate::Build(SceneObject& root, const JsonDict& data) {
 bool GameDataTemplate::BuildTruck(SceneObject& root, const JsonDict& vehicle) {
     Builder b;
     const std::string who = "truck " + Log::Quote(root.name);
-    const float mass = QVTools::GetDictFloat("mass", vehicle);
-    if (mass <= 0.0f) b.Fail(who + " has no mass");
-    root.AddComponent<Rigidbody>()->SetMass(mass > 0.0f ? mass : 1.0f);
-
-    auto* truck = root.AddComponent<VehicleInputManager>();
-    SceneObject* parts = SceneObject::Create("Accessories", &root.transform());
-    truck->AccessoryRoot = parts;
-    for (const JsonValue& element : vehicle.Get("accessories").AsList()) {
-        const JsonDict d = element.AsDict();
-        const std::string type = Builder::Text(d, "type");
-        int slot = -1;
-        for (int i = 0; i < 5; ++i)
-            if (kAccessoryTypes[i] == type) slot = i;
-        if (slot < 0) {
-            b.Fail(who + ": accessory " + Log::Quote(Builder::Text(d, "name")) + " has unknown type " + Log::Quote(type));
-            continue;
-        }
-        SceneObject* o = SceneObject::Create(Builder::Text(d, "name"), &parts->transform());
-        auto* a = o->AddComponent<AccessoryProperties>();
-        a->ID = QVTools::GetDictInt("id", d);
-        a->Price = QVTools::GetDictInt("price", d);
-        a->Name = Builder::Text(d, "name");
-        a->Type = static_cast<AccessoryType>(slot);
-        // The truck shows the fitted accessory of each slot; the standard ones (id 0) to begin with.
-        o->SetActive(a->ID == 0);
-    }
+    TruckBuilder::Build(root, vehicle, [&](const std::string& what) { b.Fail(who + " " + what); });
     return b.ok;
 }
 

@@ -13,9 +13,9 @@ class SceneObject;
 // "_GameData_" holds the catalogue component GameDataProperties with one child per vehicle
 // (VehicleProperties, and below it groups of engine, paint, wheel, pump and upgrade items) and
 // one child per depot modification, and the request gateway APIManager.
-// A vehicle's truck template ("template" in the file) holds the truck component
-// (VehicleInputManager) with its mass and the accessories under the accessory root; the
-// player-vehicle work adds the body, wheels and physics to the same builder.
+// A vehicle's truck template ("template" in the file) is the whole truck: its body, wheels,
+// lamps, cameras, mirrors, sounds and accessories around the truck component
+// (VehicleInputManager), built by TruckBuilder from the record's sizes.
 //
 // Errors in the data (unknown engine or gearbox keys, a missing template, bad values) are
 // logged as "GameDataTemplate: ..." errors and the faulty part is left out.

@@ -1,0 +1,47 @@
+#include "vehicle/CruiseControl.h"
+
+#include <algorithm>
+
+#include "core/QVObject.h"
+
+namespace {
+float Lerp01(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+}  // namespace
+
+void CruiseControl::Drop() {
+    _cruiseVelo = 0.0f;
+    _cruiseStatusCallback(QVObject(false));
+}
+
+void CruiseControl::Switch(float velo, QVTools::CallbackArg callback) {
+    if (_cruiseVelo != 0.0f) {
+        _cruiseThrottle = 0.0f;
+        Drop();
+        return;
+    }
+    if (velo <= kMinSetSpeed) return;
+    _cruiseStatusCallback = std::move(callback);
+    _cruiseVelo = velo;
+    _cruiseStatusCallback(QVObject(true));
+}
+
+void CruiseControl::Input(float& throttle, float brake, float dt) {
+    if (!(_cruiseVelo > 0.0f)) return;
+    if (brake > 0.2f) {
+        _cruiseVelo -= kBrakeRate * dt;
+        if (_cruiseVelo < kMinSetSpeed) Drop();
+    } else if (throttle > 0.9f) {
+        _cruiseVelo += kRaiseRate * dt;
+    }
+    throttle = _cruiseThrottle;
+}
+
+bool CruiseControl::Step(float velo) {
+    if (!(_cruiseVelo > 0.0f)) return true;
+    if (velo < kDropSpeed) {
+        Drop();
+        return false;
+    }
+    _cruiseThrottle = Lerp01(0.1f, 1.0f, (_cruiseVelo - velo) * 0.25f);
+    return true;
+}

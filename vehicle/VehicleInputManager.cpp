@@ -1,0 +1,305 @@
+#include "vehicle/VehicleInputManager.h"
+
+#include <cmath>
+
+#include "core/AccessoryProperties.h"
+#include "core/AchievementManager.h"
+#include "core/PaintProperties.h"
+#include "core/QVTools.h"
+#include "core/WheelProperties.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/json/JsonList.h"
+#include "platform/math/Mathf.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+#include "vehicle/TruckChassis.h"
+
+namespace {
+
+constexpr float kLostHeight = -100.0f;  // a truck below this has fallen out of the world
+constexpr float kSeatTravel = 0.3f;     // the eye point moves up to this far either way
+
+// Widened to double, rounded with halves to even, stored back as float.
+float RoundTo(float value, double scale) {
+    return static_cast<float>(std::nearbyint(static_cast<double>(value) * scale) / scale);
+}
+
+JsonList PoseList(const Vector3& v) {
+    return JsonList{JsonValue(RoundTo(v.x, 100.0)), JsonValue(RoundTo(v.y, 100.0)), JsonValue(RoundTo(v.z, 1.0))};
+}
+
+// Three numbers of a pose entry, or none (logged) for an entry of another kind or length.
+std::optional<Vector3> PoseVector(const JsonDict& d, std::string_view key) {
+    const JsonValue* v = d.Find(key);
+    if (!v) return std::nullopt;
+    if (v->IsList()) {
+        const JsonList l = v->AsList();
+        bool numbers = l.size() >= 3;
+        for (std::size_t i = 0; numbers && i < 3; ++i) numbers = l[i].IsNumber() || l[i].IsString() || l[i].IsBool();
+        if (numbers) {
+            const Vector3 r(QVTools::ToFloat(l[0]), QVTools::ToFloat(l[1]), QVTools::ToFloat(l[2]));
+            if (std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z)) return r;
+        }
+    }
+    Log::Warning("VehicleInputManager: pose entry " + Log::Quote(std::string(key)) + " is not three numbers, left out: " +
+                 v->ToString());
+    return std::nullopt;
+}
+
+}  // namespace
+
+void VehicleInputManager::Awake() {
+    if (TruckChassis* chassis = Chassis())
+        for (const Ref<Transform>& t : chassis->fuelTanks)
+            if (t) _drivetrain.fuelTanks.emplace_back();
+    _drivetrain.objectName = sceneObject().name;
+}
+
+void VehicleInputManager::Start() { _prevPos = transform().position(); }
+
+TruckChassis* VehicleInputManager::Chassis() const { return GetComponent<TruckChassis>(); }
+
+// --- Pose record -----------------------------------------------------------------------------
+
+JsonDict VehicleInputManager::SerializeState() {
+    JsonDict d;
+    const Vector3 p = transform().position();
+    if (p.y < kLostHeight) return d;
+    d.Set("pos", PoseList(p));
+    d.Set("rot", PoseList(transform().eulerAngles()));
+    return d;
+}
+
+void VehicleInputManager::DeserializeState(JsonDict d) {
+    if (d.IsNull()) return;
+    if (d.Has("pos")) {
+        // An older save's lost truck: its height alone decides, whatever the rest holds.
+        const JsonList l = d.Get("pos").AsList();
+        if (l.size() >= 2 && QVTools::ToFloat(l[1]) < kLostHeight) {
+            d.Remove("trailer");
+            return;
+        }
+        if (std::optional<Vector3> p = PoseVector(d, "pos")) transform().SetPosition(*p);
+    }
+    if (std::optional<Vector3> r = PoseVector(d, "rot")) transform().SetEulerAngles(*r);
+}
+
+Bounds VehicleInputManager::GetBounds() { return QVTools::CalculateBounds(sceneObject()); }
+
+// --- Assembly ----------------------------------------------------------------------------------
+
+void VehicleInputManager::SetProperties(VehicleProperties& vp, bool cleanup) {
+    WheelProperties* wheel = vp.GetWheel(vp.ActiveWheel());
+    PaintProperties* paint = vp.GetPaint(vp.ActivePaint());
+    TruckSetup::ApplyEngine(_drivetrain, vp);
+    if (FuelTank* tank = GetFuelTank()) TruckSetup::ApplyTank(*tank, vp);
+    _dirt = vp.Dirt();
+    _water = vp.Water();
+    _waterCapacity = vp.GetWaterCapacity();
+    _suppressant = vp.Suppressant();
+    _pumpPower = vp.GetPumpPower();
+    if (paint && paint == vp.CustomPaint.get() && paint->Mat) paint->Mat->SetColor(vp.CustomColor());
+    SetPaint(paint);
+    SetWheels(wheel);
+    SetAccessories(vp.Accessories(), cleanup);
+}
+
+void VehicleInputManager::SetGearbox(int vehicleId, int gearbox) {
+    TruckSetup::GearboxSetup authored;
+    authored.autoReverse = _drivetrain.autoReverse;
+    authored.shifter = _drivetrain.shifter;
+    authored.automatic = _drivetrain.automatic;
+    const TruckSetup::GearboxSetup setup = TruckSetup::Gearbox(vehicleId, gearbox, authored);
+    TruckSetup::ApplyGearbox(_drivetrain, setup);
+    _gearbox = setup.gearbox;
+}
+
+void VehicleInputManager::SetPaint(PaintProperties* p) {
+    if (!p || !p->Mat) return;
+    for (const Ref<Renderer>& r : PaintTargets) {
+        if (!r) continue;
+        std::vector<std::shared_ptr<Material>> materials = r->sharedMaterials();
+        if (materials.empty()) materials.push_back(p->Mat);
+        else materials[0] = p->Mat;
+        r->SetSharedMaterials(std::move(materials));
+    }
+    p->Mat->SetFloat("_DirtAmount", _dirt);
+    if (Aluminium) Aluminium->SetFloat("_DirtAmount", _dirt);
+    if (Chrome) Chrome->SetColor("_ReflectColor", TruckSetup::ChromeReflection(_dirt));
+}
+
+void VehicleInputManager::ApplyDirt() {
+    for (const Ref<Renderer>& r : PaintTargets)
+        if (r && r->sharedMaterial()) r->sharedMaterial()->SetFloat("_DirtAmount", _dirt);
+    if (Aluminium) Aluminium->SetFloat("_DirtAmount", _dirt);
+    if (Chrome) Chrome->SetColor("_ReflectColor", TruckSetup::ChromeReflection(_dirt));
+}
+
+void VehicleInputManager::SetDirt(float dirt) {
+    _dirt = dirt;
+    ApplyDirt();
+}
+
+void VehicleInputManager::SetWheels(WheelProperties* p) {
+    TruckChassis* chassis = Chassis();
+    if (!p || !chassis) return;
+    for (std::size_t a = 0; a < chassis->axles.size(); ++a) {
+        const std::shared_ptr<Mesh>& mesh = a == 0 ? p->FrontMesh : p->RearMesh;
+        for (const Ref<Transform>& wheel : chassis->axles[a].wheels) {
+            if (!wheel) continue;
+            MeshFilter* filter = wheel->GetComponentInChildren<MeshFilter>(true);
+            if (filter && mesh) filter->sharedMesh = mesh;
+            Renderer* r = filter ? filter->GetComponent<Renderer>() : nullptr;
+            if (!r) continue;
+            std::vector<std::shared_ptr<Material>> materials = r->sharedMaterials();
+            if (p->SecondMaterial) {
+                if (materials.size() == 1) materials.push_back(p->SecondMaterial);
+                else if (materials.size() == 2) materials[1] = p->SecondMaterial;
+            } else if (materials.size() == 2) {
+                materials.resize(1);
+            }
+            r->SetSharedMaterials(std::move(materials));
+        }
+    }
+}
+
+void VehicleInputManager::SetAccessories(const std::array<int, 5>& ids, bool cleanup) {
+    // A copy: destroying hidden items must not disturb the walk.
+    const std::vector<Ref<AccessoryProperties>> items = Accessories();
+    for (const Ref<AccessoryProperties>& item : items) {
+        if (!item) continue;
+        const int slot = static_cast<int>(item->Type);
+        const bool shown = slot >= 0 && slot < 5 && item->ID == ids[static_cast<std::size_t>(slot)];
+        item->Show(shown);
+        if (shown) {
+            if (item->Type == AccessoryType::eExhaust) {
+                Exhausts.clear();
+                for (ParticleSystem* ps : item->sceneObject().GetComponentsInChildren<ParticleSystem>(true))
+                    Exhausts.emplace_back(ps);
+            }
+        } else if (cleanup) {
+            SceneObject::Destroy(&item->sceneObject());
+        }
+    }
+}
+
+void VehicleInputManager::SetSuspensionProperties(float mass, float frontCoef, float rearCoef) {
+    if (TruckChassis* chassis = Chassis()) TruckSetup::ApplySprings(chassis->axles, mass, frontCoef, rearCoef);
+}
+
+// --- Lamps -----------------------------------------------------------------------------------------
+
+bool VehicleInputManager::ChangeHeadlights() {
+    bool any = false;
+    for (std::size_t i = 0; i < Headlamps.size(); ++i) {
+        SceneObject* lamp = Headlamps[i].get();
+        if (!lamp) continue;
+        const bool on = !lamp->activeSelf() && static_cast<int>(i) == _beam;
+        lamp->SetActive(on);
+        any = any || on;
+    }
+    return any;
+}
+
+int VehicleInputManager::ChangeBeam() {
+    if (Headlamps.empty()) return _beam = 0;
+    const int count = static_cast<int>(Headlamps.size());
+    if (_beam >= 0 && _beam < count && Headlamps[static_cast<std::size_t>(_beam)])
+        Headlamps[static_cast<std::size_t>(_beam)]->SetActive(false);
+    _beam = _beam >= 0 ? (_beam + 1) % count : 0;
+    if (Headlamps[static_cast<std::size_t>(_beam)]) Headlamps[static_cast<std::size_t>(_beam)]->SetActive(true);
+    return _beam;
+}
+
+bool VehicleInputManager::IsHeadlamps() const { return !Headlamps.empty() && Headlamps[0] && Headlamps[0]->activeSelf(); }
+
+// --- Cameras and seat ------------------------------------------------------------------------------
+
+int VehicleInputManager::SelectCamera(int cam) {
+    _cam = TruckSetup::CameraIndex(cam, GetMaxCameras());
+    ActivateFirstPersonObjects(GetMaxCameras() > 0 && DrivingCameras[static_cast<std::size_t>(_cam)] &&
+                               (DrivingCameras[static_cast<std::size_t>(_cam)]->tag() == "FirstPersonObjects" ||
+                                DrivingCameras[static_cast<std::size_t>(_cam)]->tag() == "FirstPersonCamera"));
+    return _cam;
+}
+
+bool VehicleInputManager::IsFirstPersonCamera() const {
+    if (_cam < 0 || _cam >= GetMaxCameras()) return false;
+    const Ref<Transform>& point = DrivingCameras[static_cast<std::size_t>(_cam)];
+    return point && point->tag() == "FirstPersonCamera";
+}
+
+void VehicleInputManager::ActivateFirstPersonObjects(bool active) {
+    for (const Ref<SceneObject>& o : InteriorObjects)
+        if (o) o->SetActive(active);
+    for (const Ref<SceneObject>& o : ExteriorObjects)
+        if (o) o->SetActive(!active);
+    for (const Ref<Renderer>& caster : ShadowCasters) {
+        if (!caster) continue;
+        if (Transform* parent = caster->transform().parent())
+            if (Renderer* body = parent->GetComponent<Renderer>()) body->receiveShadows = !active;
+        caster->SetEnabled(!active);
+    }
+}
+
+void VehicleInputManager::BindSeat(VehicleProperties& vp) {
+    _seatRecord = &vp;
+    _seatpos = vp.SeatPos();
+    if (!DrivingCameras.empty() && DrivingCameras[0]) _defaultSeatPosition = DrivingCameras[0]->localPosition();
+    UpdateFirstPersonSeatPos();
+}
+
+void VehicleInputManager::UpdateFirstPersonSeatPos() {
+    if (DrivingCameras.empty() || !DrivingCameras[0]) return;
+    const Vector3 offset(Mathf::Lerp(-kSeatTravel, kSeatTravel, _seatpos[2]), Mathf::Lerp(-kSeatTravel, kSeatTravel, _seatpos[0]),
+                         Mathf::Lerp(-kSeatTravel, kSeatTravel, _seatpos[1]));
+    DrivingCameras[0]->SetLocalPosition(_defaultSeatPosition + offset);
+}
+
+void VehicleInputManager::AdjustSeat(float updown, float fwdbck, float leftright) {
+    _seatpos = {updown, fwdbck, leftright};
+    if (_seatRecord) _seatRecord->SetSeatPos(_seatpos);
+    UpdateFirstPersonSeatPos();
+}
+
+void VehicleInputManager::GetSeatAdjustments(float& updown, float& fwdbck, float& leftright) const {
+    updown = _seatpos[0];
+    fwdbck = _seatpos[1];
+    leftright = _seatpos[2];
+}
+
+// --- Drivetrain, fuel and distance -----------------------------------------------------------------
+
+FuelTank* VehicleInputManager::GetFuelTank() { return _drivetrain.fuelTanks.empty() ? nullptr : &_drivetrain.fuelTanks[0]; }
+
+void VehicleInputManager::AddFuel(float litres) {
+    if (FuelTank* tank = GetFuelTank()) tank->currentFuel(tank->currentFuel() + litres);
+}
+
+float VehicleInputManager::GetFuelLevel() {
+    const FuelTank* tank = GetFuelTank();
+    return tank ? tank->currentFuel() : 0.0f;
+}
+
+float VehicleInputManager::GetFuelConsumed() {
+    const FuelTank* tank = GetFuelTank();
+    return tank ? tank->FuelConsumed() : 0.0f;
+}
+
+void VehicleInputManager::ResetFuelConsumed() {
+    if (FuelTank* tank = GetFuelTank()) tank->ResetFuelConsumed();
+}
+
+void VehicleInputManager::ResetDistancePosition() { _prevPos = transform().position(); }
+
+void VehicleInputManager::CountDistance() {
+    const Vector3 position = transform().position();
+    const float d = Vector3::Distance(position, _prevPos);
+    _prevPos = position;
+    if (const int km = _travel.Add(d); km > 0) AchievementManager::Instance().AddProgress("distance", km);
+    SetDirt(Mathf::Clamp01(_dirt - 0.0001f * d));
+}
