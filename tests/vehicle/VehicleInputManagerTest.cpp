@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/AchievementManager.h"
+#include "core/LocalPlayer.h"
+#include "core/QVTools.h"
+#include "core/VehicleProperties.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/json/JsonList.h"
+#include "platform/json/JsonReader.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "vehicle/VehicleInputManager.h"
+
+class VehicleInputManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        AchievementManager::ResetInstance();
+        truck = SceneObject::Create("Truck");
+        vim = truck->AddComponent<VehicleInputManager>();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        AchievementManager::ResetInstance();
+    }
+    static JsonDict Parse(const std::string& text) { return *JsonReader::ParseDict(text); }
+    static std::vector<double> Numbers(const JsonDict& d, std::string_view key) {
+        std::vector<double> out;
+        for (const JsonValue& v : d.Get(key).AsList()) out.push_back(v.AsDouble());
+        return out;
+    }
+
+    SceneObject* truck = nullptr;
+    VehicleInputManager* vim = nullptr;
+};
+
+TEST_F(VehicleInputManagerTest, PoseIsWrittenToTwoDecimalsAndAWholeThird) {
+    struct Case {
+        Vector3 position;
+        std::vector<double> pos;
+    };
+    const Case cases[] = {
+        {{12.3449f, 0.5f, -7.5f}, {12.34, 0.5, -8}},
+        {{1.2f, 2.0f, 2.5f}, {1.2, 2.0, 2}},
+        {{0.125f, -0.375f, 3.5f}, {0.12, -0.38, 4}},  // halves to even at the second decimal too
+        {{-3.0f, -100.0f, 0.4f}, {-3, -100, 0}},       // exactly -100 is still in the world
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position.x << ", " << c.position.y << ", " << c.position.z);
+        truck->transform().SetPosition(c.position);
+        truck->transform().SetEulerAngles({12.3449f, 45.678f, 0.0f});
+        const JsonDict d = vim->SerializeState();
+        ASSERT_EQ(d.size(), 2u);
+        const std::vector<double> pos = Numbers(d, "pos");
+        ASSERT_EQ(pos.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(pos[i], c.pos[i], 1e-6) << i;
+        EXPECT_EQ(pos[2], std::floor(pos[2])) << "the third element is whole";
+        EXPECT_TRUE(d.Get("pos").AsList()[0].IsFloat()) << "stored back as 32-bit floats";
+        const std::vector<double> rot = Numbers(d, "rot");
+        ASSERT_EQ(rot.size(), 3u);
+        EXPECT_NEAR(rot[0], 12.34, 1e-5);
+        EXPECT_NEAR(rot[1], 45.68, 1e-5);
+        EXPECT_EQ(rot[2], 0.0);
+    }
+    truck->transform().SetPosition({5, -100.5f, 5});
+    EXPECT_TRUE(vim->SerializeState().empty()) << "a truck that fell out of the world writes no pose";
+}
+
+TEST_F(VehicleInputManagerTest, PoseIsReadBackEntryByEntry) {
+    struct Case {
+        const char* name;
+        const char* record;
+        Vector3 position, angles;
+        bool warns;
+    };
+    const Vector3 p0{7, 1, -3}, e0{0, 30, 0};
+    const Case cases[] = {
+        {"both", R"({"pos": [1.5, 2, -3], "rot": [0, 90, 0]})", {1.5f, 2, -3}, {0, 90, 0}, false},
+        {"numbers as text", R"({"pos": ["1.5", 2, "-3"]})", {1.5f, 2, -3}, e0, false},
+        {"rotation alone", R"({"rot": [0, 45, 0]})", p0, {0, 45, 0}, false},
+        {"empty", R"({})", p0, e0, false},
+        {"lost truck of an older save", R"({"pos": [1, -150, 1], "rot": [0, 90, 0], "trailer": {}})", p0, e0, false},
+        {"position of the wrong kind", R"({"pos": "here", "rot": [0, 60, 0]})", p0, {0, 60, 0}, true},
+        {"position too short", R"({"pos": [1, 2], "rot": [0, 60, 0]})", p0, {0, 60, 0}, true},
+        {"position with a list inside", R"({"pos": [1, [2], 3], "rot": [0, 60, 0]})", p0, {0, 60, 0}, true},
+        {"rotation of the wrong kind", R"({"pos": [4, 5, 6], "rot": {"y": 3}})", {4, 5, 6}, e0, true},
+        {"rotation too short", R"({"pos": [4, 5, 6], "rot": [1]})", {4, 5, 6}, e0, true},
+        {"longer lists take the first three", R"({"pos": [4, 5, 6, 7]})", {4, 5, 6}, e0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        truck->transform().SetPosition(p0);
+        truck->transform().SetEulerAngles(e0);
+        JsonDict d = Parse(c.record);
+        LogCapture cap;
+        vim->DeserializeState(d);
+        EXPECT_EQ(!cap.Lines().empty(), c.warns);
+        EXPECT_LT(Vector3::Distance(truck->transform().position(), c.position), 1e-4f);
+        EXPECT_LT(Quaternion::Angle(truck->transform().rotation(), Quaternion::Euler(c.angles)), 0.01f);
+    }
+    truck->transform().SetPosition(p0);
+    JsonDict lost = Parse(R"({"pos": [1, -150, 1], "trailer": {"id": 1}})");
+    vim->DeserializeState(lost);
+    EXPECT_FALSE(lost.Has("trailer")) << "the lost record drops its trailer";
+    EXPECT_TRUE(lost.Has("pos"));
+    vim->DeserializeState(JsonDict::Null());  // no record: nothing happens
+    EXPECT_LT(Vector3::Distance(truck->transform().position(), p0), 1e-4f);
+}
+
+TEST_F(VehicleInputManagerTest, PoseSurvivesTheRoundTripWithinItsRounding) {
+    truck->transform().SetPosition({103.456f, 0.731f, -2049.2f});
+    truck->transform().SetEulerAngles({2.5f, 271.25f, 0});
+    const std::string text = vim->SerializeState().ToString();
+    SceneObject* other = SceneObject::Create("Respawned");
+    auto* again = other->AddComponent<VehicleInputManager>();
+    again->DeserializeState(Parse(text));
+    EXPECT_LT(Vector3::Distance(other->transform().position(), {103.46f, 0.73f, -2049}), 1e-3f);
+    EXPECT_LT(Quaternion::Angle(other->transform().rotation(), truck->transform().rotation()), 0.02f);
+}
+
+TEST_F(VehicleInputManagerTest, HeadlightsAndBeams) {
+    EXPECT_FALSE(vim->ChangeHeadlights()) << "no lamps: nothing to switch";
+    EXPECT_EQ(vim->ChangeBeam(), 0);
+    EXPECT_FALSE(vim->IsHeadlamps());
+
+    SceneObject* low = SceneObject::Create("Low", &truck->transform());
+    SceneObject* high = SceneObject::Create("High", &truck->transform());
+    low->SetActive(false);
+    high->SetActive(false);
+    vim->Headlamps = {low, high};
+    EXPECT_TRUE(vim->ChangeHeadlights());
+    EXPECT_TRUE(low->activeSelf());
+    EXPECT_TRUE(vim->IsHeadlamps());
+    EXPECT_FALSE(vim->ChangeHeadlights());
+    EXPECT_FALSE(low->activeSelf());
+    // The next beam comes on even with the headlights off, and the beams wrap.
+    EXPECT_EQ(vim->ChangeBeam(), 1);
+    EXPECT_TRUE(high->activeSelf());
+    EXPECT_FALSE(low->activeSelf());
+    EXPECT_EQ(vim->GetHeadlampBeam(), 1);
+    EXPECT_FALSE(vim->ChangeHeadlights()) << "toggles the selected beam off";
+    EXPECT_EQ(vim->ChangeBeam(), 0);
+    EXPECT_TRUE(low->activeSelf());
+    EXPECT_FALSE(high->activeSelf());
+    SceneObject::DestroyImmediate(high);
+    EXPECT_EQ(vim->ChangeBeam(), 1) << "a lamp destroyed later is skipped";
+    EXPECT_FALSE(low->activeSelf());
+}
+
+TEST_F(VehicleInputManagerTest, SeatMovesTheEyePointAndLandsInTheRecord) {
+    SceneObject* eye = SceneObject::Create("Eye", &truck->transform());
+    eye->tag = "FirstPersonCamera";
+    eye->transform().SetLocalPosition({-0.6f, 2.0f, 3.0f});
+    vim->DrivingCameras = {&eye->transform()};
+    VehicleProperties* vp = SceneObject::Create("Record")->AddComponent<VehicleProperties>();
+    vp->SetSeatPos({1.0f, 0.0f, 0.5f});
+    vim->BindSeat(*vp);
+    EXPECT_LT(Vector3::Distance(eye->transform().localPosition(), {-0.6f, 2.3f, 2.7f}), 1e-5f);
+    vim->AdjustSeat(0.5f, 0.75f, 0.0f);
+    EXPECT_LT(Vector3::Distance(eye->transform().localPosition(), {-0.9f, 2.0f, 3.15f}), 1e-5f);
+    EXPECT_EQ(vp->SeatPos(), (std::array<float, 3>{0.5f, 0.75f, 0.0f}));
+    float up = 0, fwd = 0, side = 1;
+    vim->GetSeatAdjustments(up, fwd, side);
+    EXPECT_EQ(up, 0.5f);
+    EXPECT_EQ(fwd, 0.75f);
+    EXPECT_EQ(side, 0.0f);
+    EXPECT_EQ(vim->SelectCamera(3), 0) << "a saved camera beyond the points selects point 0";
+    EXPECT_EQ(vim->SelectCamera(-2), 0) << "and one below 0 too";
+    EXPECT_TRUE(vim->IsFirstPersonCamera());
+}
+
+TEST_F(VehicleInputManagerTest, WithoutAccessoryRootTheTemplatesExhaustsStay) {
+    SceneObject* pipe = SceneObject::Create("Pipe", &truck->transform());
+    auto* smoke = pipe->AddComponent<ParticleSystem>();
+    vim->Exhausts = {smoke};
+    vim->SetAccessories({150, 1, 2, 3, 4}, true);
+    EXPECT_TRUE(vim->Accessories().empty());
+    ASSERT_EQ(vim->Exhausts.size(), 1u);
+    EXPECT_EQ(vim->Exhausts[0].get(), smoke);
+}
+
+TEST_F(VehicleInputManagerTest, DirtShadesThePaintAluminiumAndChrome) {
+    auto paint = Material::Create();
+    auto* body = SceneObject::Create("Body", &truck->transform())->AddComponent<MeshRenderer>();
+    body->SetSharedMaterials({paint});
+    vim->PaintTargets = {body, nullptr};
+    vim->Aluminium = Material::Create();
+    vim->Chrome = Material::Create();
+    struct Case {
+        float dirt;
+        Color reflect;
+    };
+    for (const Case& c : {Case{1.0f, QVTools::reflectiongrey}, Case{0.0f, Color::black},
+                          Case{0.5f, Color(0.29f, 0.29f, 0.3f, 1.0f)}}) {
+        vim->SetDirt(c.dirt);
+        EXPECT_EQ(paint->GetFloat("_DirtAmount"), c.dirt);
+        EXPECT_EQ(vim->Aluminium->GetFloat("_DirtAmount"), c.dirt);
+        const Color r = vim->Chrome->GetColor("_ReflectColor");
+        EXPECT_NEAR(r.r, c.reflect.r, 1e-6f);
+        EXPECT_NEAR(r.b, c.reflect.b, 1e-6f);
+    }
+    vim->SetPaint(nullptr);  // a missing item leaves the model as it is
+    EXPECT_EQ(body->sharedMaterial(), paint);
+}
+
+TEST_F(VehicleInputManagerTest, DrivingCountsDistanceAchievementAndDirt) {
+    vim->SetDirt(1.0f);
+    Engine::Frame(1.0f / 60.0f);  // the first frame takes the start position
+    // 10,000 world units in 100-unit steps, as many physics steps would.
+    for (int i = 1; i <= 100; ++i) {
+        truck->transform().SetPosition({0, 0, 100.0f * static_cast<float>(i)});
+        vim->CountDistance();
+    }
+    EXPECT_NEAR(vim->Dirt(), 0.0f, 1e-5f) << "10,000 units lower cleanliness by 1";
+    EXPECT_EQ(vim->TravelDistance(), 92593);
+    EXPECT_EQ(AchievementManager::Instance().GetIntProgress("distance"), 92);
+    // A jump of the world is not driving.
+    truck->transform().SetPosition({0, 0, -5000});
+    vim->ResetDistancePosition();
+    vim->CountDistance();
+    EXPECT_EQ(vim->TravelDistance(), 92593);
+    EXPECT_EQ(vim->GetFuelConsumed(), 0.0f) << "no tank";
+    EXPECT_EQ(vim->GetFuelLevel(), 0.0f);
+    vim->AddFuel(10.0f);
+    vim->ResetFuelConsumed();
+}
