@@ -9,13 +9,13 @@
 #include "core/VehicleProperties.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
-#include "vehicle/TruckAssembly.h"
+#include "vehicle/TruckSetup.h"
 #include "vehicle/TruckChassis.h"
 #include "vehicle/VehicleInputManager.h"
 
-using TruckAssembly::GearboxSetup;
+using TruckSetup::GearboxSetup;
 
-TEST(TruckAssemblyTest, GearboxSettingsAndTheirFlags) {
+TEST(TruckSetupTest, GearboxSettingsAndTheirFlags) {
     struct Case {
         const char* name;
         int vehicle, setting;
@@ -37,7 +37,7 @@ TEST(TruckAssemblyTest, GearboxSettingsAndTheirFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const GearboxSetup s = TruckAssembly::Gearbox(c.vehicle, c.setting, c.authored);
+        const GearboxSetup s = TruckSetup::Gearbox(c.vehicle, c.setting, c.authored);
         EXPECT_EQ(s.gearbox, c.expected.gearbox);
         EXPECT_EQ(s.autoReverse, c.expected.autoReverse);
         EXPECT_EQ(s.shifter, c.expected.shifter);
@@ -45,7 +45,7 @@ TEST(TruckAssemblyTest, GearboxSettingsAndTheirFlags) {
     }
 }
 
-TEST(TruckAssemblyTest, SpringRatesFromTheMassNeverDivideByZero) {
+TEST(TruckSetupTest, SpringRatesFromTheMassNeverDivideByZero) {
     struct Case {
         float mass;
         int wheels;
@@ -64,7 +64,7 @@ TEST(TruckAssemblyTest, SpringRatesFromTheMassNeverDivideByZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mass << " kg, " << c.wheels << " wheels, travel " << c.travel);
-        const auto rates = TruckAssembly::Springs(c.mass, c.wheels, c.travel, 0.9f, 1.1f);
+        const auto rates = TruckSetup::Springs(c.mass, c.wheels, c.travel, 0.9f, 1.1f);
         ASSERT_EQ(rates.has_value(), c.rated);
         if (!rates) continue;
         EXPECT_NEAR(rates->front, c.front, 0.1f);
@@ -72,7 +72,7 @@ TEST(TruckAssemblyTest, SpringRatesFromTheMassNeverDivideByZero) {
     }
 }
 
-TEST(TruckAssemblyTest, SpringsGoFrontAndRearAndStayWhenUnrated) {
+TEST(TruckSetupTest, SpringsGoFrontAndRearAndStayWhenUnrated) {
     Engine::Reset();
     SceneObject* truck = SceneObject::Create("Truck");
     std::vector<ChassisAxle> axles(3);
@@ -81,31 +81,31 @@ TEST(TruckAssemblyTest, SpringsGoFrontAndRearAndStayWhenUnrated) {
         for (int i = 0; i < 2; ++i) a.wheels.emplace_back(&SceneObject::Create("Wheel", &truck->transform())->transform());
     }
     axles[1].suspensionTravel = 0.2f;
-    ASSERT_TRUE(TruckAssembly::ApplySprings(axles, 8000, 0.9f, 1.1f));
+    ASSERT_TRUE(TruckSetup::ApplySprings(axles, 8000, 0.9f, 1.1f));
     EXPECT_NEAR(axles[0].springRate, 73500.0f, 0.1f);
     EXPECT_NEAR(axles[1].springRate, 89833.3f, 0.1f);
     EXPECT_NEAR(axles[2].springRate, 89833.3f, 0.1f);
 
     axles[1].suspensionTravel = 0.0f;
-    EXPECT_FALSE(TruckAssembly::ApplySprings(axles, 9000, 0.9f, 1.1f));
+    EXPECT_FALSE(TruckSetup::ApplySprings(axles, 9000, 0.9f, 1.1f));
     EXPECT_NEAR(axles[0].springRate, 73500.0f, 0.1f) << "unchanged";
     std::vector<ChassisAxle> one(1);
-    EXPECT_FALSE(TruckAssembly::ApplySprings(one, 9000, 0.9f, 1.1f)) << "no rear axle";
+    EXPECT_FALSE(TruckSetup::ApplySprings(one, 9000, 0.9f, 1.1f)) << "no rear axle";
     Engine::Reset();
 }
 
-TEST(TruckAssemblyTest, CameraIndexAndChromeReflection) {
+TEST(TruckSetupTest, CameraIndexAndChromeReflection) {
     struct Case {
         int cam, count, index;
     };
     for (const Case& c : {Case{2, 5, 2}, Case{4, 5, 4}, Case{5, 5, 0}, Case{-1, 5, 0}, Case{-7, 5, 0}, Case{0, 0, 0}, Case{3, 0, 0}})
-        EXPECT_EQ(TruckAssembly::CameraIndex(c.cam, c.count), c.index) << c.cam << " of " << c.count;
-    EXPECT_EQ(TruckAssembly::ChromeReflection(1.0f), QVTools::reflectiongrey);
-    EXPECT_EQ(TruckAssembly::ChromeReflection(0.0f), Color::black);
+        EXPECT_EQ(TruckSetup::CameraIndex(c.cam, c.count), c.index) << c.cam << " of " << c.count;
+    EXPECT_EQ(TruckSetup::ChromeReflection(1.0f), QVTools::reflectiongrey);
+    EXPECT_EQ(TruckSetup::ChromeReflection(0.0f), Color::black);
 }
 
 // A small truck and a record of vehicle 20, an id past the catalogue's.
-class TruckAssemblyRecordTest : public ::testing::Test {
+class TruckSetupRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -136,7 +136,7 @@ protected:
     VehicleInputManager* vim = nullptr;
 };
 
-TEST_F(TruckAssemblyRecordTest, EngineGearboxAndTankFromTheRecord) {
+TEST_F(TruckSetupRecordTest, EngineGearboxAndTankFromTheRecord) {
     vim->SetProperties(*vp, true);
     const Drivetrain& d = vim->GetDrivetrain();
     EXPECT_EQ(d.shiftTime, 0.4f);
@@ -154,7 +154,7 @@ TEST_F(TruckAssemblyRecordTest, EngineGearboxAndTankFromTheRecord) {
     EXPECT_EQ(vim->GetFuelLevel(), 30.0f);
 }
 
-TEST_F(TruckAssemblyRecordTest, VehicleTwentyWithTheManualGearboxAssemblesAsSemiAutomatic) {
+TEST_F(TruckSetupRecordTest, VehicleTwentyWithTheManualGearboxAssemblesAsSemiAutomatic) {
     vim->SetProperties(*vp, true);
     vim->GetDrivetrain().gear = 5;
     vim->SetGearbox(vp->ID, 2);
