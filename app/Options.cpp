@@ -153,6 +153,11 @@ const std::vector<Option>& Table() {
          "(with --screenshot: a side view of the figure posed mid-stride at the end)",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.walk) && o.walk > 0; },
          [] { return Text("a whole number of frames, 1 or more"); }},
+        {"--park", "N",
+         "a paved square where pedestrians wander its navigation mesh from point to point by their\n"
+         "animation, for N frames; report what they did (with --screenshot: a view across the square)",
+         [](std::string_view v, Options& o) { return ParseNumber(v, o.park) && o.park > 0; },
+         [] { return Text("a whole number of frames, 1 or more"); }},
         {"--test-road", "S",
          "put a catalogue truck on a flat test road at full throttle for S seconds of game time; print its\n"
          "speed, gear, engine speed and fuel every second and its times from 0 to 50 and 0 to 80 km/h",

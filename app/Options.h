@@ -25,6 +25,7 @@ struct Options {
     bool fullscreen = false;
     bool windowSized = false;  // --size was given
     int walk = 0;                      // frames of the walking pedestrian check (0: none)
+    int park = 0;                      // frames of the square with wanderers (0: none)
     float testRoad = 0;                // seconds of a catalogue truck at full throttle (0: none)
     int truck = -1;                    // which catalogue truck the test road drives (-1: the first)
     bool minimap = false;                  // the tour shows the city's minimap (built first)

@@ -14,6 +14,7 @@
 #include "app/EffectsYard.h"
 #include "app/NightLamps.h"
 #include "app/TestRoad.h"
+#include "app/ParkCheck.h"
 #include "app/WalkCheck.h"
 #include "app/WorldTour.h"
 #include "core/GameConfig.h"
@@ -80,10 +81,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.screenshot.empty() && options.worldTour == 0 && options.effectsYard == 0 && options.walk == 0 &&
-        options.nightLamps == 0) {
+        options.nightLamps == 0 && options.park == 0) {
         std::fprintf(stderr,
                      "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is "
-                     "--world-tour N, --effects-yard N, --night-lamps N or --walk N; try --help\n");
+                     "--world-tour N, --effects-yard N, --night-lamps N, --walk N or --park N; try --help\n");
         return kUsage;
     }
     if (options.truck >= 0 && options.testRoad <= 0) {
@@ -118,10 +119,12 @@ int main(int argc, char** argv) {
         Window::Close();
         return status;
     }
-    if (options.worldTour > 0 || options.effectsYard > 0 || options.nightLamps > 0 || options.walk > 0) {
+    if (options.worldTour > 0 || options.effectsYard > 0 || options.nightLamps > 0 || options.walk > 0 ||
+        options.park > 0) {
         const int status = options.worldTour > 0     ? WorldTour::Run(options)
                            : options.effectsYard > 0 ? EffectsYard::Run(options)
                            : options.nightLamps > 0  ? NightLamps::Run(options)
+                           : options.park > 0        ? ParkCheck::Run(options)
                                                      : WalkCheck::Run(options);
         Window::Close();
         return status;

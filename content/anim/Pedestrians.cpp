@@ -20,6 +20,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "world/NPCAgent.h"
 #include "world/NPCHelper.h"
 #include "world/RagdollHelper.h"
 #include "world/VXLayers.h"
@@ -69,14 +71,16 @@ const std::vector<Look>& Looks() {
     return looks;
 }
 
+// Read once found; looked for again while it is missing (the content folder may be set later).
 std::shared_ptr<AnimatorController> PedestrianController() {
     static std::shared_ptr<AnimatorController> controller;
-    static bool looked = false;
-    if (!looked) {
-        looked = true;
-        const auto folder = GameDataProperties::ContentFolder();
-        if (!folder.empty()) controller = AnimationLibrary::Content(folder).Controller("Pedestrian");
-        if (!controller) Log::Error("Pedestrians: no Pedestrian controller in the content folder; pedestrians stand");
+    static bool told = false;
+    if (controller) return controller;
+    const auto folder = GameDataProperties::ContentFolder();
+    if (!folder.empty()) controller = AnimationLibrary::Content(folder).Controller("Pedestrian");
+    if (!controller && !told) {
+        told = true;
+        Log::Error("Pedestrians: no Pedestrian controller in the content folder; pedestrians stand");
     }
     return controller;
 }
@@ -100,15 +104,9 @@ constexpr Part kParts[] = {
     {"RightArm", {0.1f, 0.5f, 0.1f}, {0, -0.25f, 0}},
 };
 
-void BuildPedestrian(SceneObject& root, const Look& look) {
-    auto* controller = root.AddComponent<CharacterController>();
-    controller->SetRadius(0.3f);
-    controller->SetHeight(1.8f);
-    controller->SetCenter({0, 0.9f, 0});
-    controller->stepOffset = 0.25f;  // up the kerb
-
-    const auto skins = Skins();
-    BuildFigure(root, PedestrianController(), {skins[0], look.clothes[0]});
+// The figure with its ragdoll, common to both kinds of pedestrian.
+void BuildBody(SceneObject& root, const Look& look) {
+    BuildFigure(root, PedestrianController(), {Skins()[0], look.clothes[0]});
     for (const Part& p : kParts) {
         Transform* bone = root.transform().Find(skeleton::PathOf(p.bone));
         if (!bone) continue;
@@ -126,41 +124,72 @@ void BuildPedestrian(SceneObject& root, const Look& look) {
     if (Transform* hips = root.transform().Find(skeleton::PathOf("Hips")))
         RagdollHelper::SetLayerRecursively(hips->sceneObject(), VXLayers::NPC);
     root.AddComponent<RagdollHelper>();
+}
 
-    auto* npc = root.AddComponent<VXNPCMovement>();
+template <class Movement>
+Movement* AddMovement(SceneObject& root, const Look& look) {
+    auto* npc = root.AddComponent<Movement>();
     npc->Speed = look.speed;
     npc->Wave = look.wave;
-    npc->Skins = skins;
+    npc->Skins = Skins();
     npc->Clothes = look.clothes;
+    return npc;
+}
+
+// A node walker of the streamed city, walked through its character controller.
+void BuildPedestrian(SceneObject& root, const Look& look) {
+    auto* controller = root.AddComponent<CharacterController>();
+    controller->SetRadius(0.3f);
+    controller->SetHeight(1.8f);
+    controller->SetCenter({0, 0.9f, 0});
+    controller->stepOffset = 0.25f;  // up the kerb
+    BuildBody(root, look);
+    auto* npc = AddMovement<VXNPCMovement>(root, look);
 
     // The body: seen or not, and the volume a vehicle runs into (wider than the capsule).
-    SceneObject* body = root.transform().Find("Body") ? &root.transform().Find("Body")->sceneObject() : nullptr;
-    if (!body) return;
-    body->AddComponent<NPCHelper>()->NPC = npc;
-    auto* hit = body->AddComponent<BoxCollider>();
+    Transform* bodyTf = root.transform().Find("Body");
+    if (!bodyTf) return;
+    SceneObject& body = bodyTf->sceneObject();
+    body.AddComponent<NPCHelper>()->NPC = npc;
+    auto* hit = body.AddComponent<BoxCollider>();
     hit->SetTrigger(true);
     hit->SetSize({0.9f, 1.8f, 0.9f});
     hit->SetCenter({0, 0.9f, 0});
     npc->HitTrigger = hit;
 }
 
-std::vector<Template> MakeTemplates() {
-    std::vector<Template> out;
+// A wanderer of the navigation mesh; its walking component only lends it its looks.
+void BuildAgent(SceneObject& root, const Look& look) {
+    BuildBody(root, look);
+    AddMovement<NPCMovement>(root, look)->SetEnabled(false);
+    auto* nav = root.AddComponent<NavMeshAgent>();
+    nav->speed = 1.4f;  // the walk clip's full blend
+    nav->stoppingDistance = 0.5f;
+    nav->acceleration = 20;
+    nav->updateRotation = false;  // the walk turns the body
+    root.AddComponent<NPCAgent>();
+}
+
+using Builder = void (*)(SceneObject&, const Look&);
+
+std::vector<const Template*> MakeTemplates(const char* suffix, Builder build) {
+    std::vector<const Template*> out;
     for (const Look& look : Looks())
-        out.emplace_back(look.name, [&look](SceneObject& root) { BuildPedestrian(root, look); });
+        out.push_back(new Template(std::string(look.name) + suffix, [&look, build](SceneObject& root) { build(root, look); }));
     return out;
 }
 }  // namespace
 
 namespace pedestrians {
+// Made once and kept for the process, like every template.
 const std::vector<const Template*>& Templates() {
-    static const std::vector<Template> templates = MakeTemplates();
-    static const std::vector<const Template*> pointers = [] {
-        std::vector<const Template*> p;
-        for (const Template& t : templates) p.push_back(&t);
-        return p;
-    }();
-    return pointers;
+    static const std::vector<const Template*> templates = MakeTemplates("", BuildPedestrian);
+    return templates;
+}
+
+const std::vector<const Template*>& AgentTemplates() {
+    static const std::vector<const Template*> templates = MakeTemplates("Agent", BuildAgent);
+    return templates;
 }
 
 const Template& Waypoint() {

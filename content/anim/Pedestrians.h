@@ -8,8 +8,10 @@ class Template;
 // their cells lay out. The figure plays the authored "Pedestrian" controller from the content
 // folder (GameDataProperties::ContentFolder); without it a pedestrian stands where it is put.
 namespace pedestrians {
-// The looks, one template each.
+// The looks, one template each: node walkers of the streamed city.
 const std::vector<const Template*>& Templates();
+// The same looks as wanderers of a navigation mesh (NPCAgent), idle until set going.
+const std::vector<const Template*>& AgentTemplates();
 // A pedestrian node of a cell: a VXNPCTarget and a marker for authoring.
 const Template& Waypoint();
 }  // namespace pedestrians

@@ -147,7 +147,7 @@ TEST_F(MainTest, UsageErrorsExitTwoWithOneLineNamingOptionValueAndHelp) {
         {{"--seed"}, "hydrant: --seed needs a value: a whole number from 0 to 4294967295; try --help"},
         {{"--frames", "1", "--screenshot", "out.png"},
          "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is --world-tour N, "
-         "--effects-yard N, --night-lamps N or --walk N; try --help"},
+         "--effects-yard N, --night-lamps N, --walk N or --park N; try --help"},
         {{"--minimap"}, "hydrant: --minimap: only the world tour shows the minimap (--world-tour N); try --help"},
         {{"--truck", "2"}, "hydrant: --truck: only the test road drives a chosen truck (--test-road S); try --help"},
         {{"--test-road", "0"}, "hydrant: --test-road \"0\": expected a number of seconds above 0, at most 3600; try --help"},
@@ -412,6 +412,33 @@ TEST_F(MainTest, TheWalkCheckWalksAPedestrianByItsRootMotionAndShowsItPosed) {
     EXPECT_NEAR(speed, 2.0f, 0.01f);
     EXPECT_EQ(lines[1].rfind("walk: state Idle at ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2], "walk: side view written to " + shot);
+    std::ifstream png(shot, std::ios::binary);
+    EXPECT_TRUE(png.good());
+}
+
+TEST_F(MainTest, TheParkCheckWalksWanderersBetweenItsPoints) {
+    const std::string shot = (temp / "park.png").string();
+    const Result r = RunGame(With({"--park", "900", "--screenshot", shot}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    int agents = 0, polygons = 0, frames = 0, taken = 0, reached = 0, walking = 0;
+    float seconds = 0, metres = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "park: %d wanderers on a navigation mesh of %d polygons; %d frames, %f s",
+                          &agents, &polygons, &frames, &seconds),
+              4)
+        << lines[0];
+    ASSERT_EQ(std::sscanf(lines[1].c_str(), "park: points taken %d, reached %d, walking at the end %d, %f m walked",
+                          &taken, &reached, &walking, &metres),
+              4)
+        << lines[1];
+    EXPECT_GT(agents, 0);
+    EXPECT_GT(polygons, 0);
+    EXPECT_EQ(frames, 900);
+    EXPECT_GE(taken, agents) << "every wanderer took a point";
+    EXPECT_GT(reached, 0);
+    EXPECT_GT(metres, 5.0f * static_cast<float>(agents));
+    EXPECT_EQ(lines[2], "park: view across the square written to " + shot);
     std::ifstream png(shot, std::ios::binary);
     EXPECT_TRUE(png.good());
 }

@@ -6,8 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/TourDriver.h"
-#include "app/TourGameManager.h"
+#include "CityTourSupport.h"
 #include "content/cells/CityCells.h"
 #include "content/maps/CityWorld.h"
 #include "content/traffic/TrafficCars.h"
@@ -88,18 +87,10 @@ TEST_F(TrafficSceneTest, ThePoolHoldsCarsOfSeveralLooksOnTheWheeledController) {
 
 TEST_F(TrafficSceneTest, CarsComeOnTheCityStreetsAndStandOnTheirWheels) {
     GameDataProperties::SetContentFolder(Content());
-    VXManager::SetMapFolder(Content() / "maps");
-    VXManager* m = CityWorld::CreateManager(0);
-    ASSERT_TRUE(m->LoadWorld("VXCity.json"));
-    m->InitializeSpawn(m->DefaultSpawn(), VXNone);
-    ASSERT_NE(m->SpawnWaypoint(), nullptr);
-    auto* gm = SceneObject::Create("GameManager")->AddComponent<TourGameManager>();
-    SceneObject* point = SceneObject::Create("Point");
-    auto* driver = point->AddComponent<TourDriver>();
-    driver->speed = 8;
-    driver->Begin(m->SpawnWaypoint());
-    gm->driver = driver;
-    m->InitializePlayer(point->AddComponent<VXPlayer>());
+    CityTour tour;
+    ASSERT_TRUE(tour.Start(Content(), 8));
+    VXManager* m = tour.manager;
+    TourGameManager* gm = tour.game;
     gm->TrafficLevel = std::string(TrafficScene::kName);
     TrafficSystem* ts = LoadTraffic();
     ASSERT_NE(ts, nullptr);
