@@ -139,6 +139,17 @@ const std::vector<Option>& Table() {
          "and write the whole map as one picture to PATH (a .png)",
          [](std::string_view v, Options& o) { return EndsWithPng(v) && (o.minimapPicture = std::string(v), true); },
          [] { return Text("a file name ending in .png"); }},
+        {"--time-of-day", "HH",
+         "with --world-tour: the city's day clock and lighting, starting at hour HH (0 to 24, such as 12\n"
+         "noon, 18 dusk, 22 night); the screenshot is then a view from behind the truck",
+         [](std::string_view v, Options& o) {
+             return ParseSeconds(v, o.timeOfDay) && o.timeOfDay >= 0 && o.timeOfDay <= 24;
+         },
+         [] { return Text("an hour from 0 to 24, such as 6.5"); }},
+        {"--rain", "", "with --world-tour: rain sets in at the start (the day clock at noon unless --time-of-day)",
+         [](std::string_view, Options& o) { return o.rain = true; }, nullptr},
+        {"--snow", "", "with --world-tour: snow sets in at the start, as in the hills of the north",
+         [](std::string_view, Options& o) { return o.snow = true; }, nullptr},
         {"--window", "", "show the game in a desktop window, on the real clock (keys: see the README; F10 quits)",
          [](std::string_view, Options& o) { return o.window = true; }, nullptr},
         {"--size", "WxH", "the window's size in pixels (default 1280x720; with --window)",

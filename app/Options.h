@@ -19,6 +19,9 @@ struct Options {
     int nightLamps = 0;                // frames of the truck's lamps at night (0: none)
     bool traffic = false;              // the tour puts traffic on the streets
     bool beacons = false;              // the tour's point runs with its beacons on: traffic pulls over
+    float timeOfDay = -1;              // the tour's day clock starts at this hour, 0 to 24 (-1: no climate)
+    bool rain = false;                 // the tour starts in rain
+    bool snow = false;                 // the tour starts in a snow area, snowing
     bool window = false;               // show the game in a desktop window
     int windowWidth = 1280;            // its size in pixels (--size WxH)
     int windowHeight = 720;

@@ -9,6 +9,7 @@
 #include "platform/engine/Transform.h"
 #include "world/GameManager.h"
 #include "world/TrafficSystem.h"
+#include "world/Rain.h"
 #include "world/VXPlayer.h"
 
 // The in-game controller of the world tour: its "vehicle" is the tour's driving point, whose
@@ -24,6 +25,27 @@ public:
     SceneObject* LocalVehicle() const override { return driver ? &driver->sceneObject() : nullptr; }
     TrafficWaypoint* GetPlayerVehicleWaypoint() override { return driver ? driver->Current() : nullptr; }
     bool beacons = false;  // the point runs with its beacons on
+    Ref<Rain> windscreen;  // the truck's windscreen rain, when the tour has a climate
+
+    // The climate's rain-state message [rain falls, outdoors]: rain outdoors starts and resumes
+    // the windscreen rain (the stand-in driver turns the wipers on), rain under cover starts and
+    // pauses it, no rain stops it. Nothing without a truck.
+    void OnRainStateChanged(const QVObject& arg) {
+        Rain* rain = windscreen.get();
+        if (!rain) return;
+        const bool falls = arg.At(0).As<bool>(), outdoors = arg.At(1).As<bool>();
+        if (!falls) {
+            rain->SetRaining(false, false);
+            return;
+        }
+        rain->SetRaining(true, false);
+        if (outdoors) {
+            rain->Resume();
+            if (rain->WiperMode() == 0) rain->SwitchWipers();
+        } else {
+            rain->Pause();
+        }
+    }
 
     // Traffic clears the road within 50 units of the player tracker while the beacons are on;
     // never without a tracker or with the beacons off.

@@ -15,6 +15,7 @@
 #include "app/MinimapPicture.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
+#include "app/TourClimate.h"
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
 #include "content/maps/CityMinimap.h"
@@ -184,11 +185,26 @@ int WorldTour::Run(const Options& options) {
         }
     }
 
-    // In the window, or for the screenshot: the view from above.
+    // In the window, or for the screenshot: the view from above, or with the climate the view
+    // from behind the truck, where the sky, the fog and the rain show.
     const bool windowed = Window::IsOpen();
+    const bool withClimate = TourClimate::Wanted(options);
     Camera* camera = nullptr;
-    if (!options.screenshot.empty() || windowed) {
+    if (!options.screenshot.empty() || windowed || withClimate) {
         if (!sun) sun = CityMinimap::CreateSun();
+    }
+    if ((!options.screenshot.empty() || windowed) && withClimate) {
+        SceneObject* view = SceneObject::Create("ChaseCamera");
+        view->tag = "MainCamera";
+        camera = view->AddComponent<Camera>();
+        camera->fieldOfView = 55;
+        camera->clearFlags = CameraClearFlags::Skybox;
+        SceneObject* marker = SceneObject::Create("Marker", &car->transform());
+        marker->AddComponent<MeshFilter>()->sharedMesh = Mesh::CreateBox({2.5f, 3, 8}, {0, 1.5f, 0});
+        auto paint = Material::Create("Standard");
+        paint->SetColor(Color(0.8f, 0.08f, 0.06f));
+        marker->AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
+    } else if (!options.screenshot.empty() || windowed) {
         SceneObject* view = SceneObject::Create("TopDownCamera");
         view->tag = "MainCamera";
         camera = view->AddComponent<Camera>();
@@ -216,8 +232,14 @@ int WorldTour::Run(const Options& options) {
         engine->volume = 0.5f;
         engine->Play();
     }
+    std::optional<TourClimate> climate;
+    if (withClimate) climate.emplace(options, *car, sun, camera, *gm);
     auto placeCamera = [&] {
-        if (camera) camera->transform().SetPosition(car->transform().position() + Vector3(0, 400, 0));
+        if (!camera) return;
+        if (withClimate)
+            TourClimate::PlaceChaseCamera(*camera, *car);
+        else
+            camera->transform().SetPosition(car->transform().position() + Vector3(0, 400, 0));
     };
     placeCamera();
 
@@ -339,6 +361,7 @@ int WorldTour::Run(const Options& options) {
     }
 
     PrintPedestrians(*m);
+    if (climate) std::printf("%s", climate->Report().c_str());
 
     int status = signal ? StopSignal::ExitStatus(signal) : 0;
     const bool screenshot = !options.screenshot.empty();
@@ -346,7 +369,8 @@ int WorldTour::Run(const Options& options) {
         std::printf("world-tour: stopped before the last frame; no top-down view written\n");
     } else if (screenshot) {
         if (RenderSystem::WriteScreenshot(options.screenshot)) {
-            std::printf("world-tour: top-down view written to %s\n", options.screenshot.string().c_str());
+            std::printf("world-tour: %s view written to %s\n", withClimate ? "street" : "top-down",
+                        options.screenshot.string().c_str());
         } else {
             std::fprintf(stderr, "world-tour: no screenshot written to %s\n", options.screenshot.string().c_str());
             status = 1;

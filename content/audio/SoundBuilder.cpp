@@ -119,6 +119,40 @@ std::vector<float> Indicator() {
     return s;
 }
 
+// Drops: `count` short decaying tones of `length` samples at random places (none starts in the
+// last `margin` samples), of loudness loud0 to loud0 + loudSpan and pitch pitch0 to pitch0 + pitchSpan.
+struct DropSet {
+    int count;
+    float loud0, loudSpan;
+    double pitch0, pitchSpan;
+    int length, margin;
+    double decay;
+};
+
+void AddDrops(std::vector<float>& s, Noise& noise, const DropSet& d) {
+    const auto length = static_cast<std::size_t>(d.length);
+    for (int drop = 0; drop < d.count; ++drop) {
+        const auto at = static_cast<std::size_t>((noise.Next() * 0.5f + 0.5f) *
+                                                 static_cast<float>(s.size() - static_cast<std::size_t>(d.margin)));
+        const float loud = d.loud0 + d.loudSpan * (noise.Next() * 0.5f + 0.5f);
+        const double pitch = d.pitch0 + d.pitchSpan * (noise.Next() * 0.5 + 0.5);
+        for (std::size_t k = 0; k < length; ++k) {
+            const double t = static_cast<double>(k) / kRate;
+            s[at + k] += static_cast<float>(loud * std::exp(-t * d.decay) * std::sin(kTau * pitch * t));
+        }
+    }
+}
+
+// Cross-fades what lies past `seconds` into the start, so the clip loops, and cuts it there.
+void LoopAt(std::vector<float>& s, double seconds) {
+    const std::size_t n = static_cast<std::size_t>(seconds * kRate), f = s.size() - n;
+    for (std::size_t i = 0; i < f; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(f);
+        s[i] = s[i] * k + s[n + i] * (1 - k);
+    }
+    s.resize(n);
+}
+
 // Rain: soft noise with drops, its end cross-faded into its start so it loops.
 std::vector<float> Rain() {
     const double seconds = 3.0, fade = 0.25;
@@ -131,22 +165,26 @@ std::vector<float> Rain() {
         band += 0.5f * (white - band);
         s[i] = 0.5f * low + 0.12f * (white - band);
     }
-    for (int drop = 0; drop < 90; ++drop) {
-        const auto at = static_cast<std::size_t>((noise.Next() * 0.5f + 0.5f) * (s.size() - kRate / 20));
-        const float loud = 0.1f + 0.15f * (noise.Next() * 0.5f + 0.5f);
-        const double pitch = 1500 + 2500 * (noise.Next() * 0.5 + 0.5);
-        for (int k = 0; k < kRate / 25; ++k) {
-            const double t = static_cast<double>(k) / kRate;
-            s[at + static_cast<std::size_t>(k)] +=
-                static_cast<float>(loud * std::exp(-t * 90) * std::sin(kTau * pitch * t));
-        }
+    AddDrops(s, noise, {90, 0.1f, 0.15f, 1500, 2500, kRate / 25, kRate / 20, 90});
+    LoopAt(s, seconds);
+    return s;
+}
+
+// Rain heard from the cab: the drumming of drops on the roof and the glass, muffled by the
+// body, over a low rush. Loops like Rain.
+std::vector<float> RainInCar() {
+    const double seconds = 3.0, fade = 0.25;
+    std::vector<float> s = Silence(seconds + fade);
+    Noise noise(23);
+    float low = 0, lower = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float white = noise.Next();
+        low += 0.03f * (white - low);
+        lower += 0.2f * (low - lower);
+        s[i] = 1.2f * lower;
     }
-    const std::size_t n = static_cast<std::size_t>(seconds * kRate), f = s.size() - n;
-    for (std::size_t i = 0; i < f; ++i) {
-        const float k = static_cast<float>(i) / static_cast<float>(f);
-        s[i] = s[i] * k + s[n + i] * (1 - k);
-    }
-    s.resize(n);
+    AddDrops(s, noise, {160, 0.08f, 0.12f, 180, 320, kRate / 12, kRate / 10, 45});
+    LoopAt(s, seconds);
     return s;
 }
 }  // namespace
@@ -160,6 +198,7 @@ std::vector<SoundBuilder::Clip> SoundBuilder::Build() {
         {"Horn", true, Horn()},
         {"Indicator", false, Indicator()},
         {"Rain", true, Rain()},
+        {"RainInCar", true, RainInCar()},
     };
 }
 

@@ -216,6 +216,7 @@ std::optional<CityLayout> CityLayout::Read(const JsonDict& d) {
         dist.parkedCars = QVTools::GetDictFloat("parkedCars", j);
         dist.hydrants = QVTools::GetDictFloat("hydrants", j);
         dist.water = QVTools::GetDictBool("water", j);
+        dist.snow = QVTools::GetDictBool("snow", j);
         const std::vector<int> peds = r.Ints(j, "pedestrians", where);
         if (peds.size() == 2) {
             dist.minPedestrians = peds[0];

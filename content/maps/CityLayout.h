@@ -50,6 +50,7 @@ public:
         float parkedCars = 0;
         float hydrants = 0;
         bool water = false;  // open water beside the road instead of plots
+        bool snow = false;   // a snow area: effect zones at its border roads say so
         int minPedestrians = 0, maxPedestrians = 0;
 
         bool Contains(int cx, int cy) const { return (!x || x->Contains(cx)) && (!y || y->Contains(cy)); }

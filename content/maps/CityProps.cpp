@@ -67,8 +67,10 @@ public:
         }
     }
 
-    VXCellData Run(const std::vector<CityGrid::Site>& sites) {
+    // snowBorder: a road of this place crosses into or out of a snow area.
+    VXCellData Run(const std::vector<CityGrid::Site>& sites, bool snowBorder) {
         ServicePoint();
+        EffectZones(snowBorder);
         for (const CityGrid::Site& s : sites)
             if (s.x == _cell.x && s.y == _cell.y) FireSite(s);
         if (_district.water)
@@ -136,6 +138,22 @@ private:
             }
             default:
                 break;
+        }
+    }
+
+    // Where the weather changes for the truck. Zones only report being entered, so each place
+    // that changes it has a zone for the way in and one for the way out: a snow area's border
+    // cells and the cells just outside them, and the road past a canopy beside the canopy itself.
+    void EffectZones(bool snowBorder) {
+        const JsonList open{1, _district.snow ? 2 : 1};
+        if (_plan.station == CellStation::FuelStation || _plan.station == CellStation::CarWash) {
+            const bool ns = _roads == (VXNorth | VXSouth);
+            const Dir pad = ns ? Dir{0, 1} : Dir{-1, 0};
+            const int along = ns ? Heading({1, 0}) : Heading({0, 1});
+            Add(PropIds::RoadZone, 0, 0, along, open);
+            Add(PropIds::CoverZone, pad.x * 23, pad.z * 23, along, JsonList{0, _district.snow ? 2 : 1});
+        } else if (snowBorder) {
+            Add(PropIds::WeatherZone, 0, 0, 0, open);
         }
     }
 
@@ -250,5 +268,15 @@ private:
 
 VXCellData CityProps::Dress(const CityGrid& grid, int cell, const CityLayout& layout,
                             const std::vector<CityGrid::Site>& sites) {
-    return Dresser(grid.Cells()[static_cast<std::size_t>(cell)], layout.seed).Run(sites);
+    const CityGrid::Cell& c = grid.Cells()[static_cast<std::size_t>(cell)];
+    bool snowBorder = false;
+    const VXDirection roads = grid.RoadSides(cell);
+    for (VXDirection side : VXSides::kOrder) {
+        if (!(roads & side)) continue;
+        // North is y + 1, West is x + 1.
+        const int dx = side == VXWest ? 1 : side == VXEast ? -1 : 0, dy = side == VXNorth ? 1 : side == VXSouth ? -1 : 0;
+        const int n = grid.Find(c.x + dx, c.y + dy);
+        if (n >= 0 && grid.Cells()[static_cast<std::size_t>(n)].district->snow != c.district->snow) snowBorder = true;
+    }
+    return Dresser(c, layout.seed).Run(sites, snowBorder);
 }

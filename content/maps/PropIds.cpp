@@ -39,6 +39,9 @@ const std::vector<PropIds::Info>& PropIds::All() {
         {CarWash, "CarWash", T::Misc, D::Medium, "VXCarWash"},
         {TollGate, "TollGate", T::Misc, D::Medium, "VXTollGate"},
         {FerryGate, "FerryGate", T::Misc, D::Medium, "VXTollGate"},
+        {WeatherZone, "WeatherZone", T::Misc, D::Always, "VXEffectTrigger"},
+        {RoadZone, "RoadZone", T::Misc, D::Always, "VXEffectTrigger"},
+        {CoverZone, "CoverZone", T::Misc, D::Always, "VXEffectTrigger"},
     };
     return all;
 }

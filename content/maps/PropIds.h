@@ -53,6 +53,10 @@ public:
         CarWash = 605,      // serves the car wash's slot
         TollGate = 606,     // custom [ferry false, price in ad values, active]; serves the gate's slot
         FerryGate = 607,    // custom [ferry true, price in ad values, active]; serves the gate's slot
+        // Effect zones (triggers only); custom [1 outdoors / 0 covered, 2 snow / 1 rain].
+        WeatherZone = 701,  // a whole cell: the border roads of a snow area and of its neighbours
+        RoadZone = 702,     // the road through a station cell, outdoors
+        CoverZone = 703,    // under a fuel station's canopy or in a car wash
     };
 
     struct Info {

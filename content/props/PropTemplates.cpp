@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Light.h"
 #include "world/VXAsset.h"
+#include "world/VXEffectTrigger.h"
 #include "world/VXStreetLight.h"
 #include "world/VXText.h"
 #include "world/VXVehicle.h"
@@ -62,6 +63,7 @@ enum class Paint {
     WashBlue,
     Booth,
     Barrier,
+    Count,  // not a paint: the number of them
 };
 
 std::shared_ptr<Material> MaterialOf(Paint p) {
@@ -300,6 +302,22 @@ Template MakeTemplate(const PropIds::Info& info, int id, std::vector<Box> boxes,
     });
 }
 
+// An effect zone: a trigger box and nothing to see.
+Template MakeZone(const PropIds::Info& info, Vector3 size) {
+    return Template(std::string(info.name), [info, size](SceneObject& root) {
+        root.layer = VXLayers::ServiceTrigger;
+        auto* zone = root.AddComponent<VXEffectTrigger>();
+        zone->PrefabId = info.id;
+        zone->Type = info.type;
+        zone->DrawDistance = info.drawDistance;
+        zone->SetPrefab(std::string(info.name));
+        auto* box = root.AddComponent<BoxCollider>();
+        box->SetSize(size);
+        box->SetCenter({0, size.y / 2, 0});
+        box->SetTrigger(true);
+    });
+}
+
 }  // namespace
 
 const std::vector<Template>& PropTemplates::Templates() {
@@ -310,6 +328,10 @@ const std::vector<Template>& PropTemplates::Templates() {
         for (const Design& d : designs)
             if (d.lowTwin)
                 out.push_back(MakeTemplate(*PropIds::Find(d.id), d.id + kLowOffset, {Envelope(d.boxes)}, d.body, true));
+        // Along +z at heading 0: a whole cell, the road through a station cell, a canopy.
+        out.push_back(MakeZone(*PropIds::Find(PropIds::WeatherZone), {104, 12, 104}));
+        out.push_back(MakeZone(*PropIds::Find(PropIds::RoadZone), {16, 10, 100}));
+        out.push_back(MakeZone(*PropIds::Find(PropIds::CoverZone), {12, 8, 14}));
         return out;
     }();
     return all;
@@ -335,4 +357,10 @@ std::vector<VXQualityData> PropTemplates::Quality() {
         if (const Template* low = Find(a->PrefabId + kLowOffset)) out.push_back({&t, low});
     }
     return out;
+}
+
+std::shared_ptr<Material> PropTemplates::SharedMaterial(std::string_view name) {
+    for (int p = 0; p < static_cast<int>(Paint::Count); ++p)
+        if (std::shared_ptr<Material> m = MaterialOf(static_cast<Paint>(p)); m->name == name) return m;
+    return nullptr;
 }

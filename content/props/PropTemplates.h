@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "world/VXQualityData.h"
 
+class Material;
 class Template;
 
 // The prop templates of the city, one per id of PropIds (content/maps/PropIds.h), each a few
@@ -21,4 +24,6 @@ public:
     // For VXManager::Assets and VXManager::Quality.
     static std::vector<const Template*> Assets();
     static std::vector<VXQualityData> Quality();
+    // The material that every prop painted with it shares ("Glass", "Lamp", "Roof" ...), or none.
+    static std::shared_ptr<Material> SharedMaterial(std::string_view name);
 };

@@ -476,4 +476,57 @@ TEST_F(MainTest, TheTestRoadRefusesATruckTheCatalogueDoesNotHave) {
     EXPECT_NE(r.err.find("test-road: no truck 99 in the catalogue"), std::string::npos) << r.err;
 }
 
+// The tour at an hour and in rain: its report names the hour and the weather, and its
+// street-level screenshots look like noon, dusk, night and rain to a player: a bright blue sky,
+// an orange one, a dark picture with the lamps and windows lit, a grey sky.
+TEST_F(MainTest, TheTourShowsTheHourAndTheWeather) {
+    struct Look {
+        double brightness;        // mean of the whole picture, 0..255
+        double skyRed, skyBlue;   // mean of the top rows
+    };
+    auto run = [&](const std::vector<std::string>& extra, const std::string& name, const std::string& expect) {
+        const std::string shot = (temp / (name + ".png")).string();
+        // Eight seconds: rain fades in over five.
+        std::vector<std::string> args{"--world-tour", "480", "--screenshot", shot};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Result r = RunGame(With(args));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(expect), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("world-tour: street view written to "), std::string::npos) << r.out;
+        std::ifstream in(shot, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Image image;
+        Look look{0, 0, 0};
+        if (!Png::Decode(bytes, image) || image.empty()) {
+            ADD_FAILURE() << name << ": no picture";
+            return look;
+        }
+        double sum = 0, red = 0, blue = 0;
+        int sky = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const Color32 c = image.GetPixel(x, y);
+                sum += (c.r + c.g + c.b) / 3.0;
+                if (y >= image.height() * 19 / 20) {
+                    red += c.r;
+                    blue += c.b;
+                    ++sky;
+                }
+            }
+        look.brightness = sum / (image.width() * image.height());
+        look.skyRed = red / sky;
+        look.skyBlue = blue / sky;
+        return look;
+    };
+    const Look noon = run({"--time-of-day", "12"}, "noon", "world-tour: climate: 12:0");
+    const Look dusk = run({"--time-of-day", "18"}, "dusk", "(dusk)");
+    const Look night = run({"--time-of-day", "23"}, "night", "(night)");
+    const Look rain = run({"--rain"}, "rain", "rain falling");
+    EXPECT_GT(noon.skyBlue, noon.skyRed + 60);
+    EXPECT_GT(dusk.skyRed, dusk.skyBlue + 60);
+    EXPECT_LT(night.brightness, noon.brightness / 3);
+    EXPECT_LT(rain.skyBlue - rain.skyRed, (noon.skyBlue - noon.skyRed) / 2);
+    EXPECT_LT(rain.brightness, noon.brightness);
+}
+
 }  // namespace

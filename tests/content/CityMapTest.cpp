@@ -462,6 +462,54 @@ TEST_F(CityMapTest, CityHasItsFeatures) {
             }
 }
 
+// Effect zones only report being entered, so each change of weather has a zone for the way in
+// and one for the way out: snow zones on the snow area's border roads, rain zones just outside,
+// and at every fuel station and car wash a covered zone beside an open one on the road.
+TEST_F(CityMapTest, EffectZonesMarkTheSnowBorderAndTheCoveredPlaces) {
+    const LoadedMap& map = Committed();
+    auto snowAt = [&](int x, int y) {
+        for (const CityLayout::District& d : layout.districts)
+            if (d.Contains(x, y)) return d.snow;
+        return false;
+    };
+    int snowZones = 0, rainZones = 0, covered = 0;
+    for (const auto& [key, record] : map.cells) {
+        const VXCellKey::XY k = *VXCellKey::Parse(key);
+        const bool snow = snowAt(k.x, k.y);
+        int road = 0, cover = 0;
+        for (const VXAssetData& a : record.assets) {
+            if (a.prefabid != PropIds::WeatherZone && a.prefabid != PropIds::RoadZone && a.prefabid != PropIds::CoverZone)
+                continue;
+            ASSERT_TRUE(a.custom.IsList()) << key;
+            const JsonList c = a.custom.AsList();
+            EXPECT_EQ(c.At(1).AsInt(), snow ? 2 : 1) << key << ": the zone says what its area has";
+            EXPECT_EQ(c.At(0).AsInt(), a.prefabid == PropIds::CoverZone ? 0 : 1) << key;
+            if (a.prefabid == PropIds::WeatherZone) {
+                ++(snow ? snowZones : rainZones);
+                bool border = false;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    if (map.cells.count(VXCellKey::Make(k.x + dx, k.y + dy)) && snowAt(k.x + dx, k.y + dy) != snow)
+                        border = true;
+                EXPECT_TRUE(border) << key << ": a weather zone away from the snow area's border";
+            }
+            road += a.prefabid == PropIds::RoadZone;
+            cover += a.prefabid == PropIds::CoverZone;
+            if (a.prefabid == PropIds::CoverZone) {
+                EXPECT_EQ(std::abs(a.pos0) + std::abs(a.pos1), 23) << key << ": under the canopy";
+            }
+        }
+        using C = CityCells;
+        const bool station = record.prefabid == C::FuelStationNS || record.prefabid == C::FuelStationWE ||
+                             record.prefabid == C::CarWashNS || record.prefabid == C::CarWashWE;
+        EXPECT_EQ(road, station ? 1 : 0) << key;
+        EXPECT_EQ(cover, station ? 1 : 0) << key;
+        covered += cover;
+    }
+    EXPECT_GE(snowZones, 10);
+    EXPECT_GE(rainZones, 10);
+    EXPECT_GE(covered, 5);
+}
+
 TEST_F(CityMapTest, OtherSeedsGiveSoundMapsToo) {
     std::string committed;
     for (long long seed : {1LL, 99LL}) {

@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "world/VXAsset.h"
+#include "world/VXEffectTrigger.h"
 #include "world/VXCell.h"
 #include "world/VXCellData.h"
 #include "world/VXCellKey.h"
@@ -41,6 +42,15 @@ TEST_F(PropTemplatesTest, EveryPropIdHasATemplateAsItsTableSays) {
         ASSERT_NE(a, nullptr) << info.name;
         EXPECT_EQ(a->Type, info.type) << info.name;
         EXPECT_EQ(a->DrawDistance, info.drawDistance) << info.name;
+        if (info.propClass == "VXEffectTrigger") {
+            // An effect zone: nothing to see, a trigger box the truck drives into.
+            EXPECT_NE(t->Prototype().GetComponent<VXEffectTrigger>(), nullptr) << info.name;
+            EXPECT_TRUE(t->Prototype().GetComponentsInChildren<MeshRenderer>(true).empty()) << info.name;
+            const BoxCollider* box = t->Prototype().GetComponent<BoxCollider>();
+            ASSERT_NE(box, nullptr) << info.name;
+            EXPECT_TRUE(box->isTrigger()) << info.name;
+            continue;
+        }
         EXPECT_FALSE(t->Prototype().GetComponentsInChildren<MeshRenderer>(true).empty()) << info.name;
         if (info.id != PropIds::Water) {
             EXPECT_NE(t->Prototype().GetComponent<BoxCollider>(), nullptr) << info.name;

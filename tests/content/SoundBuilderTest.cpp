@@ -39,7 +39,7 @@ TEST(SoundBuilder, CommittedClipsAreTheBuildersOutput) {
         EXPECT_LT(peak, 1.0f) << "not clipped";
     }
     EXPECT_EQ(names, (std::set<std::string>{"EngineIdle", "EngineThrottle", "StartEngine", "Siren", "Horn", "Indicator",
-                                            "Rain"}));
+                                            "Rain", "RainInCar"}));
 }
 
 // A loop's last sample runs into its first, and a one-shot starts and ends near silence.
@@ -63,7 +63,7 @@ TEST(SoundBuilder, LoopsJoinAndOneShotsEndQuietly) {
 
 TEST(SoundBuilder, TheGameReadsTheClipsByName) {
     AudioClip::ClearRegistry();
-    EXPECT_EQ(AudioClip::LoadFolder(Content() / "audio"), 7);
+    EXPECT_EQ(AudioClip::LoadFolder(Content() / "audio"), static_cast<int>(SoundBuilder::Build().size()));
     ASSERT_TRUE(AudioClip::IsRegistered("Siren"));
     EXPECT_NEAR(AudioClip::Find("Siren")->length, 4.0f, 1e-4);
     AudioClip::ClearRegistry();
