@@ -31,7 +31,7 @@ protected:
     static Quaternion R(int j) { return Quaternion::Euler(0, j * 3.0f, 0); }
     void Pose(int j) {
         truck->transform().SetPositionAndRotation(P(j), R(j));
-        crane->transform().SetPosition(P(j) * -1.0f);
+        if (crane) crane->transform().SetPosition(P(j) * -1.0f);
     }
     // Records steps 1..n after the pose of step 0, then stops.
     void RecordPath(int n) {
@@ -144,6 +144,7 @@ TEST_F(SceneRecorderTest, AnObjectDestroyedWhileRecordedIsLeftOut) {
     Pose(1);
     Engine::Frame(kStep);
     SceneObject::Destroy(crane);
+    crane = nullptr;
     for (int j = 2; j <= 5; ++j) {
         Pose(j);
         Engine::Frame(kStep);
