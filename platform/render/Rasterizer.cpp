@@ -344,7 +344,13 @@ void Rasterizer::DrawRenderer(const Renderer& renderer, const Matrix4x4& view, c
             if ((l.cullingMask & (1 << (layer & 31))) == 0) continue;
             if (box.SqrDistance(l.worldPosition) >= l.range * l.range) continue;
             _surfaceLights.push_back(i);
-            if (static_cast<int>(_surfaceLights.size()) == kMaxLightsPerSurface) break;
+        }
+        // More than a surface takes: the nearest to the camera (the player's own lamps) count.
+        if (static_cast<int>(_surfaceLights.size()) > kMaxLightsPerSurface) {
+            std::stable_sort(_surfaceLights.begin(), _surfaceLights.end(), [this](int a, int b) {
+                return _lights[a].position.sqrMagnitude() < _lights[b].position.sqrMagnitude();
+            });
+            _surfaceLights.resize(kMaxLightsPerSurface);
         }
     }
 

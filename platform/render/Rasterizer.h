@@ -19,7 +19,7 @@ class TileWorkers;
 // colour per triangle: the material's colour, times the average vertex colour, lit by the
 // first directional light and the ambient light unless the shader is unlit), plus the glow of
 // a material's "_Intensity" and, per pixel, the point and spot lights that reach the triangle
-// (up to kMaxLightsPerSurface per renderer, each only on the layers of its culling mask), a
+// (up to kMaxLightsPerSurface per renderer, the nearest to the camera, each only on the layers of its culling mask), a
 // depth buffer,
 // fog by view depth per pixel, clipping at the near plane, back faces culled per material.
 // Textured materials (a main texture and uv on the mesh) take the nearest texel,
@@ -58,9 +58,9 @@ public:
     int threads = 1;
 
     // Point and spot lights taken into a frame (those reaching into the view, in creation
-    // order) and onto one renderer.
+    // order) and onto one renderer (those reaching it, the nearest to the camera first).
     static constexpr int kMaxLightsPerFrame = 64;
-    static constexpr int kMaxLightsPerSurface = 8;
+    static constexpr int kMaxLightsPerSurface = 16;
 
     // Clears camera's part of target as its clear flags say and draws every renderer it sees.
     // target must be the camera's target size.

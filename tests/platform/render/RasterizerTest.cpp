@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Rasterizer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
 #include "tests/platform/render/RenderTestSupport.h"
@@ -388,4 +389,24 @@ TEST_F(RasterizerTest, IntensityMakesAMaterialGlowInTheDark) {
         cam->Render();
         EXPECT_TRUE(Near(Centre(cam), c.expected, 1)) << c.name << ": " << Str(Centre(cam));
     }
+}
+
+// A surface reached by more lights than it takes keeps the nearest to the camera: a truck's own
+// lamp among a street full of others still lights the road in front of it.
+TEST_F(RasterizerTest, ASurfaceReachedByTooManyLightsKeepsTheNearestToTheCamera) {
+    RenderSettings::ambientLight = Color::black;
+    Camera* cam = TopDownCamera();
+    MakeShape("floor", Mesh::CreatePlane(10, 10), Lit(Color::white));
+    auto lamp = [](Vector3 at, Color colour) {
+        SceneObject* o = SceneObject::Create("Lamp");
+        o->transform().SetPosition(at);
+        auto* l = o->AddComponent<Light>();
+        l->range = 5;
+        l->color = colour;
+        return l;
+    };
+    for (int i = 0; i < Rasterizer::kMaxLightsPerSurface; ++i) lamp({4.5f, 0.2f, 4.5f}, Color(0.2f, 0, 0));
+    lamp({0, 1, 0}, Color::white);  // created last, nearest to the camera
+    cam->Render();
+    EXPECT_TRUE(Near(Centre(cam), Color32(235, 235, 235, 255), 2)) << Str(Centre(cam));
 }
