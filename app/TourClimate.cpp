@@ -21,7 +21,19 @@
 
 bool TourClimate::Wanted(const Options& options) { return options.timeOfDay >= 0 || options.rain || options.snow; }
 
-TourClimate::TourClimate(const Options& options, SceneObject& car, Light* sun, Camera* camera, TourGameManager& gm) {
+TourClimate::TourClimate(const Options& options, Light* sun) {
+    const float hour = options.timeOfDay >= 0 ? options.timeOfDay : 12.0f;
+    VXClimate* climate = CityClimate::Create(sun, nullptr, std::fmod(hour, 24.0f) / 24.0f);
+    _climate = climate;
+    // As the in-game controller does: the clock runs from the chosen hour; no random weather (the
+    // tour shows what was asked for).
+    climate->CanRain = false;
+}
+
+void TourClimate::Attach(const Options& options, SceneObject& car, Camera* camera, TourGameManager& gm) {
+    VXClimate* climate = _climate.get();
+    if (!climate) return;
+    climate->MainCam = camera;
     // The truck's trigger collider, which the effect zones answer to.
     SceneObject* body = SceneObject::Create("TruckTrigger", &car.transform());
     body->tag = VXEffectTrigger::kTriggerTag;
@@ -37,14 +49,9 @@ TourClimate::TourClimate(const Options& options, SceneObject& car, Light* sun, C
     SceneObject* rig = CityClimate::CreateWindscreenRain(car.transform(), options.contentFolder);
     _windscreen = rig->GetComponent<Rain>();
     gm.windscreen = _windscreen;
-
+    // The effect manager must be there before the climate's first frame.
     CityClimate::CreateEffects(&car.transform());
-    const float hour = options.timeOfDay >= 0 ? options.timeOfDay : 12.0f;
-    VXClimate* climate = CityClimate::Create(sun, camera, std::fmod(hour, 24.0f) / 24.0f);
-    _climate = climate;
-    // As the in-game controller does: the clock runs from the chosen hour, no random weather (the
-    // tour shows what was asked for), and the rain-state messages reach the truck.
-    climate->CanRain = false;
+    // The rain-state messages reach the truck through the tour's controller.
     climate->SetRainCallback(climate->RainCallback() + QVTools::CallbackArg([&gm, this](const QVObject& arg) {
                                  ++_rainMessages;
                                  gm.OnRainStateChanged(arg);

@@ -20,8 +20,12 @@ public:
     // Whether the command line asks for the climate (--time-of-day, --rain, --snow).
     static bool Wanted(const Options& options);
 
-    // Sets it all up on the tour's car; the climate's clock starts with the next frame.
-    TourClimate(const Options& options, SceneObject& car, Light* sun, Camera* camera, TourGameManager& gm);
+    // The climate at the hour asked for, lighting the scene through sun; its clock starts with
+    // the next frame.
+    TourClimate(const Options& options, Light* sun);
+    // The rest, once the tour's car exists (before the first frame): the weather effects around
+    // it, its zone collider and windscreen rain, the camera, and the weather asked for.
+    void Attach(const Options& options, SceneObject& car, Camera* camera, TourGameManager& gm);
 
     // Behind and above the car, looking along its way.
     static void PlaceChaseCamera(Camera& camera, const SceneObject& car);

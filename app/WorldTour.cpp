@@ -149,6 +149,13 @@ int WorldTour::Run(const Options& options) {
 
     // The layout's start, else the map's own default.
     const std::string spawnKey = LayoutSpawn(options.contentFolder).value_or(m->DefaultSpawn());
+    // The day clock exists before the first cells are placed: street lights read it as they come.
+    const bool withClimate = TourClimate::Wanted(options);
+    std::optional<TourClimate> climate;
+    if (withClimate) {
+        if (!sun) sun = CityMinimap::CreateSun();
+        climate.emplace(options, sun);
+    }
     const Vector3 spawnShift = m->InitializeSpawn(spawnKey, VXNone);
     if (!m->SpawnWaypoint()) {
         std::fprintf(stderr, "world-tour: no spawn point in %s\n", spawnKey.c_str());
@@ -188,7 +195,6 @@ int WorldTour::Run(const Options& options) {
     // In the window, or for the screenshot: the view from above, or with the climate the view
     // from behind the truck, where the sky, the fog and the rain show.
     const bool windowed = Window::IsOpen();
-    const bool withClimate = TourClimate::Wanted(options);
     Camera* camera = nullptr;
     if (!options.screenshot.empty() || windowed || withClimate) {
         if (!sun) sun = CityMinimap::CreateSun();
@@ -232,8 +238,7 @@ int WorldTour::Run(const Options& options) {
         engine->volume = 0.5f;
         engine->Play();
     }
-    std::optional<TourClimate> climate;
-    if (withClimate) climate.emplace(options, *car, sun, camera, *gm);
+    if (climate) climate->Attach(options, *car, camera, *gm);
     auto placeCamera = [&] {
         if (!camera) return;
         if (withClimate)
