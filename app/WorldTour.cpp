@@ -339,6 +339,8 @@ int WorldTour::Run(const Options& options) {
         if (n) ++propPools;
     }
     std::printf("world-tour: idle props %zu in %zu pools\n", idleProps, propPools);
+    if (const VXTextManager* signs = VXTextManager::Instance())
+        std::printf("world-tour: sign faces rendered %d\n", signs->Rendered());
     if (const TrafficSystem* t = TrafficSystem::Instance()) {
         const TrafficSystem::Figures& f = t->Stats();
         std::printf(

@@ -34,6 +34,28 @@ struct Reader {
         return {};
     }
 
+    // A text that may be left out: empty then.
+    std::string OptionalText(const JsonDict& d, std::string_view key, const std::string& where) {
+        if (!d.Has(key)) return {};
+        return Text(d, key, where);
+    }
+
+    // Texts, one per entry of `count` things, or none at all.
+    std::vector<std::string> Names(const JsonDict& d, std::string_view key, std::size_t count,
+                                   const std::string& where) {
+        std::vector<std::string> out;
+        if (!d.Has(key)) return out;
+        const JsonList l = List(d, key, where);
+        for (std::size_t i = 0; i < l.size(); ++i)
+            if (l[i].IsString())
+                out.push_back(l[i].AsString());
+            else
+                Fail(where + ": \"" + std::string(key) + "\" must hold texts");
+        if (out.size() != count)
+            Fail(where + ": \"" + std::string(key) + "\" needs " + std::to_string(count) + " names");
+        return out;
+    }
+
     CityLayout::Range Range(const JsonDict& d, std::string_view key, const std::string& where) {
         const JsonList l = List(d, key, where);
         CityLayout::Range r;
@@ -183,6 +205,9 @@ std::optional<CityLayout> CityLayout::Read(const JsonDict& d) {
         for (int y : area.avenuesY)
             if (y <= area.y.min || y >= area.y.max)
                 r.Fail(where + ": avenue y " + std::to_string(y) + " is not inside");
+        area.ringName = r.OptionalText(a, "ringName", where);
+        area.avenueNamesX = r.Names(a, "avenueNamesX", area.avenuesX.size(), where);
+        area.avenueNamesY = r.Names(a, "avenueNamesY", area.avenuesY.size(), where);
         out.areas.push_back(std::move(area));
     }
     if (out.areas.empty()) r.Fail("the layout has no areas");
@@ -224,6 +249,8 @@ std::optional<CityLayout> CityLayout::Read(const JsonDict& d) {
         } else if (j.Has("pedestrians")) {
             r.Fail(where + ": \"pedestrians\" must be [min, max]");
         }
+        dist.sign = r.OptionalText(j, "sign", where);
+        if (!dist.sign.empty() && (!dist.x || !dist.y)) r.Fail(where + ": a sign needs the district's x and y");
         if (dist.buildingChance > 0 && dist.buildings.empty())
             r.Fail(where + " has a building chance but no buildings");
         if (dist.treeChance > 0 && dist.trees.empty()) r.Fail(where + " has a tree chance but no trees");
@@ -252,6 +279,19 @@ std::optional<CityLayout> CityLayout::Read(const JsonDict& d) {
         if (c.Has("price")) s.price = QVTools::GetDictFloat("price", c);
         if (out.SpecialAt(s.x, s.y)) r.Fail(where + " is listed twice");
         out.cells.push_back(s);
+    }
+
+    if (const JsonValue* signs = d.Find("stationSigns")) {
+        if (!signs->IsDict()) r.Fail("\"stationSigns\" must be an object of texts by station kind");
+        for (const auto& member : signs->IsDict() ? signs->AsDict() : JsonDict()) {
+            const std::optional<Kind> k = KindOf(member.Key());
+            if (!k || (*k != Kind::FireStation && *k != Kind::FuelStation && *k != Kind::CarWash))
+                r.Fail("\"stationSigns\": " + Log::Quote(member.Key()) + " is not a kind of station");
+            else if (!member.Value().IsString())
+                r.Fail("\"stationSigns\": the sign of " + member.Key() + " must be a text");
+            else
+                out.stationSigns[*k] = member.Value().AsString();
+        }
     }
 
     if (!r.ok) return std::nullopt;

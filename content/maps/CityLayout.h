@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ public:
         Range x, y;
         int ringLanes = 1;
         std::vector<int> avenuesX, avenuesY;  // two-lane roads across the area, ring to ring
+        // The names on the street signs: of the ring road, and of each avenue in order (none, or
+        // one per avenue).
+        std::string ringName;
+        std::vector<std::string> avenueNamesX, avenueNamesY;
     };
 
     // A straight run of road cells from one cell to another, joining areas.
@@ -52,6 +57,7 @@ public:
         bool water = false;  // open water beside the road instead of plots
         bool snow = false;   // a snow area: effect zones at its border roads say so
         int minPedestrians = 0, maxPedestrians = 0;
+        std::string sign;  // the name on the district's sign at its middle; empty: no sign
 
         bool Contains(int cx, int cy) const { return (!x || x->Contains(cx)) && (!y || y->Contains(cy)); }
     };
@@ -75,6 +81,9 @@ public:
     std::vector<Link> links;
     std::vector<District> districts;
     std::vector<Special> cells;
+    // The text over each kind of station (fire station, fuel station, car wash); a kind without
+    // one has no sign.
+    std::map<Kind, std::string> stationSigns;
 
     // None after logging every problem found ("CityLayout: ...").
     static std::optional<CityLayout> Read(const JsonDict& d);

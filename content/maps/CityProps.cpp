@@ -7,6 +7,7 @@
 #include "content/maps/CityRandom.h"
 #include "content/maps/PropIds.h"
 #include "platform/json/JsonList.h"
+#include "platform/math/Color.h"
 #include "world/VXSides.h"
 
 namespace {
@@ -50,10 +51,11 @@ struct Plot {
 
 class Dresser {
 public:
-    Dresser(const CityGrid::Cell& cell, std::uint64_t seed)
-        : _cell(cell),
+    Dresser(const CityGrid::Cell& cell, const CityLayout& layout)
+        : _layout(layout),
+          _cell(cell),
           _district(*cell.district),
-          _rng(seed, cell.x, cell.y),
+          _rng(layout.seed, cell.x, cell.y),
           _plan(*CityCells::FindPlan(_cell.templateId)),
           _record(_cell.templateId, nullptr) {
         _roads = _plan.Exits();
@@ -78,6 +80,8 @@ public:
         else
             Plots();
         StreetFurniture();
+        StreetSigns();
+        DistrictSign();
         ParkedCars();
         Pedestrians();
         return _record;
@@ -119,6 +123,7 @@ private:
         for (Plot& p : _plots)
             if ((ns && p.qz > 0) || (!ns && p.qx < 0)) p.open = false;
         const CityLayout::Special* s = _cell.special;
+        if (s) StationSign(*s, pad, ns ? Dir{1, 0} : Dir{0, 1}, front);
         switch (_plan.station) {
             case CellStation::FireStation:
                 Bind(Add(PropIds::FireDepot, pad.x * 16, pad.z * 16, front));
@@ -221,6 +226,57 @@ private:
         }
     }
 
+    // A sign's custom data: its text, the font size, the background and the scale.
+    static JsonList Sign(const std::string& text, int size, Color back) {
+        return JsonList{text, size, JsonList{back.r, back.g, back.b, back.a}, 1.0f};
+    }
+
+    // The station's name stands beside the forecourt's entrance, facing the road.
+    void StationSign(const CityLayout::Special& s, Dir pad, Dir along, int front) {
+        auto text = _layout.stationSigns.find(s.kind);
+        if (text == _layout.stationSigns.end()) return;
+        const int out = HalfWidth(_plan.MaxLanes()) + 2;
+        Add(PropIds::StationSign, pad.x * out + along.x * 16, pad.z * out + along.z * 16, front,
+            Sign(text->second, 32, Color(0.62f, 0.08f, 0.06f, 1)));
+    }
+
+    // At a junction, the names of the avenue and the ring road it lies on, each on a post at a
+    // corner of its own, facing the road it names.
+    void StreetSigns() {
+        if (_plan.RoadSides() < 3 || _rings || _plan.station != CellStation::None || _cell.area < 0) return;
+        const CityLayout::Area& area = _layout.areas[static_cast<std::size_t>(_cell.area)];
+        struct Named {
+            const std::string* name;
+            bool northSouth;  // the road runs North-South (along grid y) through the cell
+        };
+        std::vector<Named> roads;
+        for (std::size_t i = 0; i < area.avenueNamesX.size(); ++i)
+            if (area.avenuesX[i] == _cell.x) roads.push_back({&area.avenueNamesX[i], true});
+        for (std::size_t i = 0; i < area.avenueNamesY.size(); ++i)
+            if (area.avenuesY[i] == _cell.y) roads.push_back({&area.avenueNamesY[i], false});
+        if (!area.ringName.empty()) {
+            if (_cell.x == area.x.min || _cell.x == area.x.max) roads.push_back({&area.ringName, true});
+            if (_cell.y == area.y.min || _cell.y == area.y.max) roads.push_back({&area.ringName, false});
+        }
+        const int c = HalfWidth(_plan.MaxLanes()) + 4;
+        const std::array<Plot, 2> corners{Plot{1, 1}, Plot{-1, -1}};
+        for (std::size_t i = 0; i < roads.size() && i < corners.size(); ++i) {
+            const Plot& p = corners[i];
+            // A North-South road's sign is read from it: its face turns across the road, to z.
+            const int heading = roads[i].northSouth ? Heading({0, -p.qz}) : Heading({-p.qx, 0});
+            Add(PropIds::StreetSign, p.qx * c, p.qz * c, heading, Sign(*roads[i].name, 24, Color(0.05f, 0.32f, 0.16f, 1)));
+        }
+    }
+
+    // The district's name in the cell at its middle.
+    void DistrictSign() {
+        if (_district.sign.empty() || !_district.x || !_district.y) return;
+        const auto middle = [](const CityLayout::Range& r) { return r.min + (r.max - r.min) / 2; };
+        if (_cell.x != middle(*_district.x) || _cell.y != middle(*_district.y)) return;
+        const int c = HalfWidth(_plan.MaxLanes()) + 6;
+        Add(PropIds::DistrictSign, -c, c, Heading({1, 0}), Sign(_district.sign, 28, Color(0.10f, 0.16f, 0.36f, 1)));
+    }
+
     // Cars stand at the kerb on the right of each direction of travel of a plain straight.
     void ParkedCars() {
         const bool straight = _roads == (VXNorth | VXSouth) || _roads == (VXWest | VXEast);
@@ -253,6 +309,7 @@ private:
         _record.maxnpcs = _district.maxPedestrians;
     }
 
+    const CityLayout& _layout;
     const CityGrid::Cell& _cell;
     const CityLayout::District& _district;
     CityRandom _rng;
@@ -278,5 +335,5 @@ VXCellData CityProps::Dress(const CityGrid& grid, int cell, const CityLayout& la
         const int n = grid.Find(c.x + dx, c.y + dy);
         if (n >= 0 && grid.Cells()[static_cast<std::size_t>(n)].district->snow != c.district->snow) snowBorder = true;
     }
-    return Dresser(c, layout.seed).Run(sites, snowBorder);
+    return Dresser(c, layout).Run(sites, snowBorder);
 }

@@ -441,6 +441,9 @@ TEST_F(CityMapTest, CityHasItsFeatures) {
         {"hydrants", count(props, {PropIds::Hydrant}), 50},
         {"open water", count(props, {PropIds::Water}), 4},
         {"depot garages", count(props, {PropIds::DepotGarage}), 3},
+        {"street signs", count(props, {PropIds::StreetSign}), 40},
+        {"district signs", count(props, {PropIds::DistrictSign}), 2},
+        {"station signs", count(props, {PropIds::StationSign}), 8},
     };
     for (const Feature& f : features) EXPECT_GE(f.count, f.atLeast) << f.name;
     // Districts look different: each building is used, and no district shows them all.
@@ -508,6 +511,50 @@ TEST_F(CityMapTest, EffectZonesMarkTheSnowBorderAndTheCoveredPlaces) {
     EXPECT_GE(snowZones, 10);
     EXPECT_GE(rainZones, 10);
     EXPECT_GE(covered, 5);
+}
+
+TEST_F(CityMapTest, SignsNameTheRoadsTheyStandOnTheDistrictsAndTheStations) {
+    const LoadedMap& map = Committed();
+    const CityLayout::Area& city = layout.areas.front();
+    std::set<std::string> streetNames, districtNames;
+    int stationSigns = 0, stations = 0;
+    for (const auto& [key, record] : map.cells) {
+        const VXCellKey::XY k = *VXCellKey::Parse(key);
+        bool station = false;
+        for (const VXAssetData& a : record.assets) {
+            if (a.prefabid == PropIds::FireDepot || a.prefabid == PropIds::FuelStation || a.prefabid == PropIds::CarWash)
+                station = true;
+            if (a.prefabid != PropIds::StreetSign && a.prefabid != PropIds::DistrictSign &&
+                a.prefabid != PropIds::StationSign)
+                continue;
+            // Every sign's custom data reads as the sign reads it: text, size, colour, scale.
+            ASSERT_TRUE(a.custom.IsList()) << key;
+            const JsonList c = a.custom.AsList();
+            ASSERT_EQ(c.size(), 4u) << key;
+            ASSERT_TRUE(c[0].IsString() && c[2].IsList() && c[2].AsList().size() == 4u) << key;
+            EXPECT_FLOAT_EQ(c[2].AsList()[3].AsFloat(), 1.0f) << "an opaque face: " << key;
+            const std::string text = c[0].AsString();
+            if (a.prefabid == PropIds::StreetSign) {
+                streetNames.insert(text);
+                // A street sign stands on the road it names.
+                const bool onAvenue =
+                    (text == "Elm Avenue" && k.x == city.avenuesX[0]) || (text == "Station Avenue" && k.x == city.avenuesX[1]) ||
+                    (text == "King Street" && k.y == city.avenuesY[0]) || (text == "Market Street" && k.y == city.avenuesY[1]);
+                const bool onRing = (text == "Ring Road" || text == "Dock Road");
+                EXPECT_TRUE(onAvenue || onRing) << text << " at " << key;
+            } else if (a.prefabid == PropIds::DistrictSign) {
+                districtNames.insert(text);
+            } else {
+                ++stationSigns;
+                EXPECT_TRUE(text == "消防站 Fire Station" || text == "加油站 Fuel" || text == "洗车 Car Wash") << text;
+            }
+        }
+        stations += station;
+    }
+    EXPECT_EQ(streetNames, (std::set<std::string>{"Dock Road", "Elm Avenue", "King Street", "Market Street",
+                                                  "Ring Road", "Station Avenue"}));
+    EXPECT_EQ(districtNames, (std::set<std::string>{"City Centre 市中心", "Harbour 港区"}));
+    EXPECT_EQ(stationSigns, stations) << "one over every station";
 }
 
 TEST_F(CityMapTest, OtherSeedsGiveSoundMapsToo) {
@@ -581,6 +628,19 @@ TEST_F(CityMapTest, BadLayoutsAreRefused) {
              areas[0].AsDict().Set("subLevel", areas[1].AsDict().Get("subLevel").AsString());
          },
          "is taken by area"},
+        {"street names that do not match the avenues",
+         [](JsonDict& l, JsonDict&) { l.Get("areas").AsList()[0].AsDict().Set("avenueNamesX", JsonList{"Elm Avenue"}); },
+         "\"avenueNamesX\" needs 2 names"},
+        {"a street name that is no text",
+         [](JsonDict& l, JsonDict&) { l.Get("areas").AsList()[0].AsDict().Set("ringName", 5); }, "needs a text \"ringName\""},
+        {"a district sign without bounds",
+         [](JsonDict& l, JsonDict&) {
+             JsonList d = l.Get("districts").AsList();
+             d[d.size() - 1].AsDict().Set("sign", "Midtown");
+         },
+         "a sign needs the district's x and y"},
+        {"a sign for a gate", [](JsonDict& l, JsonDict&) { l.Set("stationSigns", JsonDict{{"TollGate", "Toll"}}); },
+         "\"TollGate\" is not a kind of station"},
         {"a fire site that is not a list", [](JsonDict&, JsonDict& f) { f.Set("997", "at the corner"); },
          "fire site \"997\" is not a list"},
         {"a district name with a line break",
