@@ -1,6 +1,8 @@
 #include "vehicle/VehicleInputManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/AccessoryProperties.h"
 #include "core/AchievementManager.h"
@@ -16,7 +18,13 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
+#include "vehicle/AlarmBeacons.h"
+#include "vehicle/CarPhysics.h"
+#include "vehicle/ReverseLights.h"
 #include "vehicle/TruckChassis.h"
+#include "vehicle/TruckGauges.h"
+#include "vehicle/VehicleDashboard.h"
+#include "world/Rain.h"
 
 namespace {
 
@@ -53,13 +61,59 @@ std::optional<Vector3> PoseVector(const JsonDict& d, std::string_view key) {
 }  // namespace
 
 void VehicleInputManager::Awake() {
+    Drivetrain& d = GetDrivetrain();
     if (TruckChassis* chassis = Chassis())
         for (const Ref<Transform>& t : chassis->fuelTanks)
-            if (t) _drivetrain.fuelTanks.emplace_back();
-    _drivetrain.objectName = sceneObject().name;
+            if (t) d.fuelTanks.emplace_back();
+    d.objectName = sceneObject().name;
+    _rain = GetComponentInChildren<::Rain>(true);
+    // The lamps and gauges read the drivetrain through the truck, so a truck being taken apart
+    // reads as none.
+    const DrivetrainSource source = [self = Ref<VehicleInputManager>(this)]() -> const ::Drivetrain* {
+        return self ? &self->GetDrivetrain() : nullptr;
+    };
+    if (auto* reverse = GetComponent<ReverseLights>()) reverse->drivetrain = source;
+    if (Dashboard) Dashboard->drivetrain = source;
+}
+
+Drivetrain& VehicleInputManager::GetDrivetrain() {
+    CarPhysics* physics = GetComponent<CarPhysics>();
+    return physics ? physics->drivetrain : _drivetrain;
 }
 
 void VehicleInputManager::Start() { _prevPos = transform().position(); }
+
+void VehicleInputManager::Update() { ExhaustsSmoke(); }
+
+void VehicleInputManager::FixedUpdate() {
+    Drivetrain& d = GetDrivetrain();
+    // A step that drops cruise skips the rest; the next one counts the whole movement.
+    if (!_cruise.Step(d.velo)) return;
+    CountDistance();
+    CarPhysics* physics = GetComponent<CarPhysics>();
+    if (!physics) return;
+    float largest = 0.0f;
+    for (const Wheel& w : physics->axles.wheels) largest = std::max(largest, std::fabs(w.lateralSlip));
+    if (const std::optional<TruckGauges::Grip> grip = TruckGauges::GripBoost(d.FakeVeloKmh(), largest))
+        for (Wheel& w : physics->axles.wheels) {
+            w.gripSlip = grip->gripSlip;
+            w.gripVelo = grip->gripVelo;
+        }
+}
+
+void VehicleInputManager::ExhaustsSmoke() {
+    if (Exhausts.empty()) return;
+    Drivetrain& d = GetDrivetrain();
+    const FuelTank* tank = GetFuelTank();
+    const TruckGauges::Exhaust smoke = TruckGauges::ExhaustSmoke(d.rpm, d.throttle, tank ? tank->currentFuel() > 0.0f : d.fuel);
+    for (const Ref<ParticleSystem>& ps : Exhausts) {
+        if (!ps) continue;
+        ps->rateOverTime = smoke.rate;
+        if (!smoke.smoking) continue;
+        ps->startSpeed = smoke.speed;
+        ps->startColor = ParticleColorRange(smoke.color);
+    }
+}
 
 TruckChassis* VehicleInputManager::Chassis() const { return GetComponent<TruckChassis>(); }
 
@@ -95,7 +149,7 @@ Bounds VehicleInputManager::GetBounds() { return QVTools::CalculateBounds(sceneO
 void VehicleInputManager::SetProperties(VehicleProperties& vp, bool cleanup) {
     WheelProperties* wheel = vp.GetWheel(vp.ActiveWheel());
     PaintProperties* paint = vp.GetPaint(vp.ActivePaint());
-    TruckSetup::ApplyEngine(_drivetrain, vp);
+    TruckSetup::ApplyEngine(GetDrivetrain(), vp);
     if (FuelTank* tank = GetFuelTank()) TruckSetup::ApplyTank(*tank, vp);
     _dirt = vp.Dirt();
     _water = vp.Water();
@@ -109,12 +163,13 @@ void VehicleInputManager::SetProperties(VehicleProperties& vp, bool cleanup) {
 }
 
 void VehicleInputManager::SetGearbox(int vehicleId, int gearbox) {
+    Drivetrain& d = GetDrivetrain();
     TruckSetup::GearboxSetup authored;
-    authored.autoReverse = _drivetrain.autoReverse;
-    authored.shifter = _drivetrain.shifter;
-    authored.automatic = _drivetrain.automatic;
+    authored.autoReverse = d.autoReverse;
+    authored.shifter = d.shifter;
+    authored.automatic = d.automatic;
     const TruckSetup::GearboxSetup setup = TruckSetup::Gearbox(vehicleId, gearbox, authored);
-    TruckSetup::ApplyGearbox(_drivetrain, setup);
+    TruckSetup::ApplyGearbox(d, setup);
     _gearbox = setup.gearbox;
 }
 
@@ -181,6 +236,15 @@ void VehicleInputManager::SetAccessories(const std::array<int, 5>& ids, bool cle
                 for (ParticleSystem* ps : item->sceneObject().GetComponentsInChildren<ParticleSystem>(true))
                     Exhausts.emplace_back(ps);
             }
+            if (item->Type == AccessoryType::eBeacons) {
+                // The same light bar again keeps its mode; a newly fitted one starts with its own.
+                _beacons = item->GetComponent<AlarmBeacons>();
+                if (AlarmBeacons* beacons = _beacons.get()) {
+                    const int mode = beacons->Active();
+                    beacons->Initialize();
+                    if (mode > 0) beacons->Activate(mode);
+                }
+            }
         } else if (cleanup) {
             SceneObject::Destroy(&item->sceneObject());
         }
@@ -188,8 +252,28 @@ void VehicleInputManager::SetAccessories(const std::array<int, 5>& ids, bool cle
 }
 
 void VehicleInputManager::SetSuspensionProperties(float mass, float frontCoef, float rearCoef) {
-    if (TruckChassis* chassis = Chassis()) TruckSetup::ApplySprings(chassis->axles, mass, frontCoef, rearCoef);
+    TruckChassis* chassis = Chassis();
+    if (!chassis || !TruckSetup::ApplySprings(chassis->axles, mass, frontCoef, rearCoef)) return;
+    if (CarPhysics* physics = GetComponent<CarPhysics>())
+        for (std::size_t i = 0; i < physics->axles.axles.size() && i < chassis->axles.size(); ++i)
+            physics->axles.axles[i].suspensionRate = chassis->axles[i].springRate;
 }
+
+// --- Windscreen rain ---------------------------------------------------------------------------
+
+void VehicleInputManager::StartRain(bool rain) {
+    if (_rain) _rain->SetRaining(rain, IsFirstPersonCamera());
+}
+
+void VehicleInputManager::PauseRain() {
+    if (_rain) _rain->Pause();
+}
+
+void VehicleInputManager::ResumeRain() {
+    if (_rain) _rain->Resume();
+}
+
+int VehicleInputManager::OnWipers() { return _rain ? _rain->SwitchWipers() : 0; }
 
 // --- Lamps -----------------------------------------------------------------------------------------
 
@@ -224,6 +308,7 @@ int VehicleInputManager::SelectCamera(int cam) {
     ActivateFirstPersonObjects(GetMaxCameras() > 0 && DrivingCameras[static_cast<std::size_t>(_cam)] &&
                                (DrivingCameras[static_cast<std::size_t>(_cam)]->tag() == "FirstPersonObjects" ||
                                 DrivingCameras[static_cast<std::size_t>(_cam)]->tag() == "FirstPersonCamera"));
+    if (_beacons) _beacons->SetFirstPersonCamera(IsFirstPersonCamera());
     return _cam;
 }
 
@@ -238,6 +323,7 @@ void VehicleInputManager::ActivateFirstPersonObjects(bool active) {
         if (o) o->SetActive(active);
     for (const Ref<SceneObject>& o : ExteriorObjects)
         if (o) o->SetActive(!active);
+    if (Dashboard) Dashboard->ShowNeedles(active);
     for (const Ref<Renderer>& caster : ShadowCasters) {
         if (!caster) continue;
         if (Transform* parent = caster->transform().parent())
@@ -274,7 +360,10 @@ void VehicleInputManager::GetSeatAdjustments(float& updown, float& fwdbck, float
 
 // --- Drivetrain, fuel and distance -----------------------------------------------------------------
 
-FuelTank* VehicleInputManager::GetFuelTank() { return _drivetrain.fuelTanks.empty() ? nullptr : &_drivetrain.fuelTanks[0]; }
+FuelTank* VehicleInputManager::GetFuelTank() {
+    Drivetrain& d = GetDrivetrain();
+    return d.fuelTanks.empty() ? nullptr : &d.fuelTanks[0];
+}
 
 void VehicleInputManager::AddFuel(float litres) {
     if (FuelTank* tank = GetFuelTank()) tank->currentFuel(tank->currentFuel() + litres);

@@ -13,7 +13,10 @@
 #include "vehicle/TravelMeter.h"
 #include "vehicle/TruckSetup.h"
 
+class AlarmBeacons;
 class AudioSource;
+class Rain;
+class VehicleDashboard;
 class Material;
 class PaintProperties;
 class ParticleSystem;
@@ -41,12 +44,18 @@ public:
     std::vector<Ref<Transform>> DrivingCameras;  // camera points; 0 is the driver's eye point
     std::vector<Ref<SceneObject>> InteriorObjects;  // shown only in the cab views
     std::vector<Ref<SceneObject>> ExteriorObjects;  // hidden in the cab views
+    Ref<VehicleDashboard> Dashboard;  // cab gauges, optional
     Ref<AudioSource> HornAudio;
     std::vector<Ref<ParticleSystem>> Exhausts;  // replaced by the fitted exhaust accessory's
 
     // --- Engine moments ---------------------------------------------------------------------
     void Awake() override;
     void Start() override;
+    // Every frame: the exhaust smoke from the engine (see ExhaustsSmoke).
+    void Update() override;
+    // Every physics step: cruise, the distance with its achievement and dirt, the tyres' grip
+    // at speed.
+    void FixedUpdate() override;
 
     // --- Pose record ------------------------------------------------------------------------
     // {"pos": [x, y, z], "rot": [x, y, z]} of the truck now, x and y to two decimals and z to a
@@ -71,6 +80,17 @@ public:
     void SetAccessories(const std::array<int, 5>& ids, bool cleanup);
     // Spring rates from the truck's mass; nothing when they cannot be worked out.
     void SetSuspensionProperties(float mass, float frontCoef, float rearCoef);
+
+    // The fitted light bar, or none.
+    AlarmBeacons* Beacons() const { return _beacons.get(); }
+
+    // --- Windscreen rain (nothing without a rain system) -----------------------------------
+    bool IsRainSystemAvailable() const { return static_cast<bool>(_rain); }
+    void StartRain(bool rain);
+    void PauseRain();
+    void ResumeRain();
+    // The new wiper state 0..2, or 0 without a rain system.
+    int OnWipers();
 
     // --- Loads and cleanliness ---------------------------------------------------------------
     float Water() const { return _water; }
@@ -107,8 +127,9 @@ public:
     void GetSeatAdjustments(float& updown, float& fwdbck, float& leftright) const;
 
     // --- Drivetrain, fuel and distance --------------------------------------------------------
-    ::Drivetrain& GetDrivetrain() { return _drivetrain; }
-    float Velocity() const { return _drivetrain.velo; }
+    // The vehicle-physics layer's drivetrain when the truck has that layer, else its own.
+    ::Drivetrain& GetDrivetrain();
+    float Velocity() { return GetDrivetrain().velo; }
     // The drivetrain's first fuel tank, or none.
     FuelTank* GetFuelTank();
     void AddFuel(float litres);
@@ -122,11 +143,16 @@ public:
     void CountDistance();
 
     CruiseControl& Cruise() { return _cruise; }
+    // Feeds the exhaust systems: smoke while the engine has fuel, none once the tank is dry. A
+    // truck without a tank smokes while its engine has ignition (it burns no fuel of its own).
+    void ExhaustsSmoke();
 
 private:
     TruckChassis* Chassis() const;
 
-    ::Drivetrain _drivetrain;  // the truck's engine, clutch and gearbox
+    ::Drivetrain _drivetrain;  // a truck without the physics layer (the garage's, tests)
+    Ref<AlarmBeacons> _beacons;
+    Ref<::Rain> _rain;
     Vector3 _prevPos;
     TravelMeter _travel;
     CruiseControl _cruise;

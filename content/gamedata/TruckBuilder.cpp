@@ -22,7 +22,14 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/audio/AudioClip.h"
+#include "vehicle/AlarmBeacons.h"
 #include "vehicle/CameraSettings.h"
+#include "vehicle/CarPhysics.h"
+#include "vehicle/ReverseLights.h"
+#include "vehicle/TurnSignals.h"
+#include "vehicle/VehicleDashboard.h"
+#include "world/Rain.h"
 #include "vehicle/TruckChassis.h"
 #include "vehicle/VehicleInputManager.h"
 #include "vehicle/VehicleMirror.h"
@@ -285,10 +292,33 @@ private:
         chassis->handbrakeTorque = Num(c, "handbrakeTorque", 0.0f);
         chassis->tyreGrip = Num(c, "tyreGrip", 1.0f);
 
+        Wheels();
+
         // The fuel tank on the left rail, behind the cab.
         SceneObject* fuel = Node("FuelTank", t, {-(p.width / 2 - 0.35f), p.floor - 0.25f, p.bodyFront - 0.6f});
         Shape("Tank", fuel->transform(), Tube(0.25f, 0.9f, true), Vector3::zero, {aluminium});
         chassis->fuelTanks.emplace_back(&fuel->transform());
+    }
+
+    // The vehicle-physics layer's axles from the chassis data. Each wheel's travel tops out a
+    // fifth of the travel above its resting centre: the springs the truck sets from its mass
+    // (SetSuspensionProperties) hold it there, four fifths compressed.
+    void Wheels() {
+        auto* physics = root.AddComponent<CarPhysics>();
+        bool tandem = chassis->axles.size() > 2;
+        for (const ChassisAxle& a : chassis->axles) {
+            const float top = a.wheelRadius + 0.2f * a.suspensionTravel;
+            const float wheelMass = 80.0f * (a.wheelRadius / 0.5f) * (a.wheelRadius / 0.5f);
+            Axle& axle = physics->axles.AddAxle(a.z, a.halfTrack, top, a.wheelRadius, wheelMass);
+            axle.suspensionTravel = a.suspensionTravel;
+            if (a.damper > 0.0f) axle.bumpRate = axle.reboundRate = a.damper;
+            axle.maxSteeringAngle = a.maxSteerAngle;
+            axle.brakeFrictionTorque = chassis->brakeTorque;
+            axle.handbrakeFrictionTorque = a.handbrake ? chassis->handbrakeTorque : 0.0f;
+            if (&a != &chassis->axles[0] && &a != &chassis->axles[1]) tandem = tandem && a.powered;
+        }
+        for (Wheel& w : physics->axles.wheels) w.gripMaterial = chassis->tyreGrip;
+        physics->driveLayout = tandem ? DriveLayout::RearAxles : DriveLayout::Rear;
     }
 
     void Lamps() {
@@ -331,6 +361,7 @@ private:
             SceneObject* group = Node(r.name, lamps->transform());
             const MaterialPtr m = LampMat(std::string(r.name).substr(0, std::string(r.name).size() - 1), r.color, r.intensity);
             for (float side : {-1.0f, 1.0f}) Shape("Lamp", group->transform(), small, {side * r.x, r.y, backZ}, {m});
+            if (std::string_view(r.name) == "ReverseLamps") reverseMat = m;
         }
         // Turn signals, front and rear of each side, one material per side.
         for (float side : {-1.0f, 1.0f}) {
@@ -339,7 +370,13 @@ private:
             const MaterialPtr m = LampMat(side < 0 ? "TurnLeftLamp" : "TurnRightLamp", Color(1, 0.55f, 0, 1), kDark);
             Shape("Front", group->transform(), small, {side * (p.width / 2 - 0.12f), lampY + 0.25f, p.front + 0.04f}, {m});
             Shape("Rear", group->transform(), small, {side * bx, backY + 0.4f, backZ}, {m});
+            (side < 0 ? turnLeft : turnRight) = m;
         }
+        auto* signals = root.AddComponent<TurnSignals>();
+        signals->DirLeftMat = turnLeft;
+        signals->DirRightMat = turnRight;
+        signals->BlinkAudio = AudioClip::Find("Indicator");
+        root.AddComponent<ReverseLights>()->ReverseMat = reverseMat;
     }
 
     void Cameras() {
@@ -395,10 +432,20 @@ private:
         Shape("SteeringWheel", interior->transform(), Tube(0.22f, 0.04f, true), {-(p.width / 2 - 0.55f), dashY + 0.2f, dashZ - 0.35f},
               {trim});
         SceneObject* gauges = Node("Gauges", interior->transform(), {-(p.width / 2 - 0.55f), dashY + 0.17f, dashZ - 0.18f});
+        auto* dashboard = gauges->AddComponent<VehicleDashboard>();
+        Ref<Transform>* needles[] = {&dashboard->TachNeedle, &dashboard->SpeedoNeedle, &dashboard->FuelNeedle};
         for (int i = 0; i < 3; ++i) {
             static const char* names[] = {"RpmNeedle", "SpeedNeedle", "FuelNeedle"};
-            Box(names[i], gauges->transform(), {0.01f, 0.07f, 0.01f}, {(i - 1) * 0.14f, 0, 0}, LampMat("Needle", Color::white, 1));
+            // Each needle turns about its dial's centre; the pointer stands above it.
+            SceneObject* pivot = Node(names[i], gauges->transform(), {(i - 1) * 0.14f, 0, 0});
+            Box("Pointer", pivot->transform(), {0.01f, 0.07f, 0.01f}, {0, 0.035f, 0}, LampMat("Needle", Color::white, 1));
+            *needles[i] = &pivot->transform();
         }
+        dashboard->TachMax = 3000.0f;
+        dashboard->SpeedoMax = 140.0f;
+        dashboard->TachMaxRot = dashboard->SpeedoMaxRot = -240.0f;
+        dashboard->FuelMaxRot = -90.0f;
+        truck->Dashboard = dashboard;
         for (float side : {-1.0f, 1.0f})
             Box("Seat", interior->transform(), {0.55f, 0.9f, 0.55f}, {side * (p.width / 2 - 0.55f), p.cabHeight - 1.7f, p.front - 1.45f}, trim);
         interior->SetActive(false);
@@ -440,8 +487,16 @@ private:
             Box("Blade", pivot->transform(), {0.03f, winH * 0.9f, 0.03f}, {0, winH * 0.45f, 0.02f}, trim);
             pivot->transform().SetLocalEulerAngles({0, 0, -70});
         }
-        Source("RainInside", rain->transform(), {0, 0.3f, -0.6f}, "Rain", true);
-        Source("RainOutside", rain->transform(), Vector3::zero, "Rain", true);
+        auto* screen = rain->AddComponent<::Rain>();
+        screen->RainInCar = Source("RainInside", rain->transform(), {0, 0.3f, -0.6f}, "Rain", true);
+        screen->RainOutside = Source("RainOutside", rain->transform(), Vector3::zero, "Rain", true);
+        // The drops' overlay, just inside the windscreen, shown while rain is on it.
+        screen->Mat = Mat("RainDrops", Color(0.8f, 0.85f, 0.9f, 0.35f), "Unlit/Transparent");
+        MeshRenderer* overlay =
+            Shape("Windscreen", rain->transform(), Mesh::CreateQuad(p.width * 0.86f, winH), {0, winH / 2, -0.04f}, {screen->Mat});
+        overlay->transform().SetLocalEulerAngles({0, 180, 0});  // seen from the cab
+        overlay->sceneObject().SetActive(false);
+        screen->Windscreen = &overlay->sceneObject();
     }
 
     ParticleSystem* Smoke(Transform& parent, Vector3 at, Vector3 direction) {
@@ -511,6 +566,9 @@ private:
             Box("Base", lightBar->transform(), {bar ? p.width * 0.9f : p.width * 0.6f, 0.08f, 0.3f}, Vector3::zero, trim);
             const MaterialPtr blue = LampMat("BlueBeacon", Color(0.1f, 0.3f, 1, 1), kDark);
             const MaterialPtr red = LampMat("RedBeacon", Color(1, 0.05f, 0.05f, 1), kDark);
+            auto* beacons = o->AddComponent<AlarmBeacons>();
+            beacons->BlueBeacon = blue;
+            beacons->RedBeacon = red;
             for (float side : {-1.0f, 1.0f}) {
                 const Vector3 pos{side * (bar ? p.width * 0.3f : p.width * 0.25f), 0.12f, 0};
                 MeshRenderer* lamp = bar ? Box(side < 0 ? "BlueLamp" : "RedLamp", lightBar->transform(), {p.width * 0.38f, 0.12f, 0.22f}, pos,
@@ -522,6 +580,7 @@ private:
                 light->color = side < 0 ? Color(0.2f, 0.35f, 1, 1) : Color(1, 0.1f, 0.1f, 1);
                 light->range = 14;
                 light->intensity = 0;
+                (side < 0 ? beacons->BlueLight : beacons->RedLight) = light;
             }
         } else if (shape == "visor") {
             Box("Visor", at, {p.width * 0.95f, 0.05f, 0.45f}, {0, roof - 0.05f, p.front + 0.18f}, paint);
@@ -572,7 +631,7 @@ private:
     SceneObject* body = nullptr;
     MeshRenderer* cab = nullptr;
     MeshRenderer* tank = nullptr;
-    MaterialPtr paint, aluminium, chrome, glass, trim, tyre, rim, white;
+    MaterialPtr paint, aluminium, chrome, glass, trim, tyre, rim, white, turnLeft, turnRight, reverseMat;
 };
 
 }  // namespace

@@ -28,7 +28,14 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "vehicle/AlarmBeacons.h"
 #include "vehicle/CameraSettings.h"
+#include "vehicle/CarPhysics.h"
+#include "vehicle/ReverseLights.h"
+#include "vehicle/TruckAssembly.h"
+#include "vehicle/TurnSignals.h"
+#include "vehicle/VehicleDashboard.h"
+#include "world/Rain.h"
 #include "vehicle/TruckChassis.h"
 #include "vehicle/VehicleInputManager.h"
 #include "vehicle/VehicleMirror.h"
@@ -346,5 +353,109 @@ TEST_F(TruckTemplatesTest, EachTruckAssemblesFromItsRecord) {
                 EXPECT_EQ(a->ID, lightBar);
             }
         EXPECT_EQ(beacons, 1);
+    }
+}
+
+TEST_F(TruckTemplatesTest, LampGaugeRainAndPhysicsComponentsAreWired) {
+    for (int id = 0; id < 5; ++id) {
+        SceneObject* truck = trucks[id];
+        SCOPED_TRACE(truck->name);
+        auto* vim = truck->GetComponent<VehicleInputManager>();
+        const auto* signals = truck->GetComponent<TurnSignals>();
+        ASSERT_NE(signals, nullptr);
+        const Transform* left = Child(*truck, "TurnSignalsLeft");
+        EXPECT_EQ(signals->DirLeftMat, left->GetComponentInChildren<Renderer>(true)->sharedMaterial());
+        EXPECT_EQ(signals->DirRightMat, Child(*truck, "TurnSignalsRight")->GetComponentInChildren<Renderer>(true)->sharedMaterial());
+        EXPECT_TRUE(signals->BlinkAudio);
+        const auto* reverse = truck->GetComponent<ReverseLights>();
+        ASSERT_NE(reverse, nullptr);
+        EXPECT_EQ(reverse->ReverseMat, Child(*truck, "ReverseLamps")->GetComponentInChildren<Renderer>(true)->sharedMaterial());
+        ASSERT_TRUE(reverse->drivetrain) << "bound to the truck's drivetrain";
+        EXPECT_EQ(reverse->drivetrain(), &vim->GetDrivetrain());
+
+        ASSERT_TRUE(vim->Dashboard);
+        EXPECT_TRUE(vim->Dashboard->TachNeedle && vim->Dashboard->SpeedoNeedle && vim->Dashboard->FuelNeedle);
+        EXPECT_EQ(vim->Dashboard->drivetrain(), &vim->GetDrivetrain());
+
+        ASSERT_TRUE(vim->IsRainSystemAvailable());
+        const Rain* rain = Child(*truck, "Rain")->GetComponent<Rain>();
+        ASSERT_NE(rain, nullptr);
+        ASSERT_TRUE(rain->Windscreen);
+        EXPECT_FALSE(rain->Windscreen->activeSelf());
+        EXPECT_TRUE(rain->Mat);
+        EXPECT_TRUE(rain->RainInCar && rain->RainOutside);
+        EXPECT_EQ(vim->OnWipers(), 1);
+
+        int bars = 0;
+        for (const Ref<AccessoryProperties>& a : vim->Accessories()) {
+            if (a->Type != AccessoryType::eBeacons) continue;
+            const auto* beacons = a->GetComponent<AlarmBeacons>();
+            ASSERT_NE(beacons, nullptr) << a->Name;
+            EXPECT_TRUE(beacons->BlueBeacon && beacons->RedBeacon && beacons->BlueLight && beacons->RedLight) << a->Name;
+            ++bars;
+        }
+        EXPECT_EQ(bars, 2);
+
+        const auto* physics = truck->GetComponent<CarPhysics>();
+        ASSERT_NE(physics, nullptr);
+        const auto* chassis = truck->GetComponent<TruckChassis>();
+        ASSERT_EQ(physics->axles.axles.size(), chassis->axles.size());
+        EXPECT_EQ(physics->axles.wheels.size(), static_cast<std::size_t>(chassis->WheelCount()));
+        EXPECT_EQ(physics->driveLayout, chassis->axles.size() > 2 ? DriveLayout::RearAxles : DriveLayout::Rear);
+        EXPECT_GT(physics->axles.frontAxle().maxSteeringAngle, 0.0f);
+        EXPECT_GT(physics->axles.rearAxle().handbrakeFrictionTorque, 0.0f);
+        EXPECT_EQ(vim->GetFuelTank(), &physics->drivetrain.fuelTanks[0]) << "the physics layer's drivetrain";
+    }
+}
+
+TEST_F(TruckTemplatesTest, ALightBarRefittedKeepsItsMode) {
+    auto* vim = trucks[0]->GetComponent<VehicleInputManager>();
+    std::array<int, 5> ids{0, 0, 0, AccessoryId(*vim, "LED light bar"), 0};
+    vim->SetAccessories(ids, false);
+    ASSERT_NE(vim->Beacons(), nullptr);
+    EXPECT_EQ(vim->Beacons()->Active(), 0) << "a fresh light bar starts off";
+    vim->Beacons()->Activate(2);
+    vim->SetAccessories(ids, false);
+    EXPECT_EQ(vim->Beacons()->Active(), 2);
+    ids[3] = 0;  // back to the rotating beacons, then the LED bar again: it still has its mode
+    vim->SetAccessories(ids, false);
+    EXPECT_EQ(vim->Beacons()->Active(), 0);
+    ids[3] = AccessoryId(*vim, "LED light bar");
+    vim->SetAccessories(ids, false);
+    EXPECT_EQ(vim->Beacons()->Active(), 2);
+}
+
+// Each truck, assembled as a spawn does, stands on its springs and drives off on plain pedals.
+TEST_F(TruckTemplatesTest, EachTruckStandsOnItsSpringsAndDrivesOff) {
+    SceneObject* ground = SceneObject::Create("Ground");
+    auto* floor = ground->AddComponent<BoxCollider>();
+    floor->SetSize({400, 1, 400});
+    floor->SetCenter({0, -0.5f, 0});
+    for (int id = 0; id < 5; ++id) {
+        SceneObject* truck = trucks[id];
+        VehicleProperties* vp = catalogue->GetVehicle(id);
+        SCOPED_TRACE(vp->Name);
+        for (SceneObject* other : trucks) other->SetActive(other == truck);
+        truck->transform().SetPosition({0, 0.05f, -150});
+        auto* vim = truck->GetComponent<VehicleInputManager>();
+        vim->SetProperties(*vp, true);
+        vim->SetGearbox(vp->ID, 0);
+        const float mass = truck->GetComponent<Rigidbody>()->mass();
+        vim->SetSuspensionProperties(mass, 0.9f, 1.1f);
+        auto* physics = truck->GetComponent<CarPhysics>();
+        EXPECT_EQ(physics->axles.frontAxle().suspensionRate, truck->GetComponent<TruckChassis>()->axles[0].springRate);
+        TruckPedals* pedals = AddPedals(*physics);
+        for (int i = 0; i < 90; ++i) Engine::Frame(1.0f / 60.0f);
+        const float rest = truck->transform().position().y;
+        EXPECT_NEAR(rest, 0.0f, 0.15f) << "resting on its wheels, the body clear of the road";
+        pedals->throttle = 1.0f;
+        for (int i = 0; i < 600; ++i) Engine::Frame(1.0f / 60.0f);
+        EXPECT_GT(truck->transform().up().y, 0.98f) << "upright";
+        EXPECT_GT(vim->Velocity(), 3.0f) << "under way";
+        EXPECT_GT(truck->transform().position().z, -130.0f);
+        EXPECT_NEAR(truck->transform().position().x, 0.0f, 1.0f) << "straight on";
+        EXPECT_GT(vim->GetFuelConsumed(), 0.0f);
+        EXPECT_GT(vim->TravelDistance(), 150) << "the truck counts what it drives";
+        EXPECT_LT(vim->Dirt(), 1.0f);
     }
 }
