@@ -34,7 +34,10 @@ public:
     float gripVelo = 0.0f;      // grip boost for speed, written by the truck controller
     float m_gripMaterial = 1.0f;  // grip the tyre model uses this step (UpdateGrip)
     float tyreLoad = 0.0f;        // load (N) at which the tyre curves are evaluated (UpdateGrip)
-    // Sets m_gripMaterial and tyreLoad from the wheel's load this step (see WheelGrip.cpp).
+    static constexpr float kGripCurveLoad = 20000.0f;  // N: the heaviest load the curves are read at
+    // Sets m_gripMaterial and tyreLoad from the wheel's load this step: up to 20 kN the real
+    // load and the grip (gripMaterial + gripSlip + gripVelo) x gripPressure; above it the curves
+    // at 20 kN and the grip times load / 20 kN, at most twice.
     void UpdateGrip(float load);
 
     // --- State, written every physics step -----------------------------------------------------
