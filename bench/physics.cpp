@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include "bench/BulletRoadWorld.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -110,35 +109,14 @@ void BM_WheelVehicle(benchmark::State& state) {
 // ---------------------------------------------------------------------------------------------
 // The peer: btRaycastVehicle
 
-struct BulletScene {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<btScalar> vertices;
-    std::vector<int> indices;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btBvhTriangleMeshShape> roadShape;
-    std::unique_ptr<btRigidBody> road;  // the vehicle raycaster only stands on rigid bodies
+struct BulletScene : BulletRoadWorld {
     btBoxShape box{btVector3(0.9f, 0.35f, 2.1f)};
     std::vector<std::unique_ptr<btCompoundShape>> chassisShapes;
     std::vector<std::unique_ptr<btRigidBody>> chassis;
-    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
-    explicit BulletScene(int cars) {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        RoadMesh m = MakeRoad();
-        for (const Vector3& v : m.vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
-        indices = m.triangles;
-        mesh = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(indices.size() / 3), indices.data(), static_cast<int>(3 * sizeof(int)),
-            static_cast<int>(m.vertices.size()), vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        roadShape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-        road = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, roadShape.get()));
-        world.addRigidBody(road.get());
-        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+    explicit BulletScene(int cars) : BulletScene(cars, MakeRoad()) {}
+    BulletScene(int cars, const RoadMesh& m) : BulletRoadWorld(m.vertices, m.triangles, -9.81f) {
 
         btRaycastVehicle::btVehicleTuning tuning;
         // Bullet's suspension settings are per kilogram of chassis.
@@ -176,7 +154,6 @@ struct BulletScene {
     ~BulletScene() {
         for (auto& v : vehicles) world.removeAction(v.get());
         for (auto& b : chassis) world.removeRigidBody(b.get());
-        world.removeRigidBody(road.get());
     }
 
     void Step() {

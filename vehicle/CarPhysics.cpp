@@ -24,19 +24,57 @@ constexpr float kScrapeTime = 0.5f;  // seconds a scrape sounds on after the hit
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
-// Mass of the body as an impulse at a world point along a direction meets it: the whole mass
-// at the centre of mass, less where the impulse also turns the body.
-float MassAt(const Rigidbody& rb, Vector3 point, Vector3 direction) {
-    const Quaternion toLocal = Quaternion::Inverse(rb.rotation());
-    const Vector3 arm = toLocal * (point - rb.worldCenterOfMass());
-    const Vector3 turn = Vector3::Cross(arm, toLocal * direction);
-    const Vector3 inertia = rb.inertiaTensor();
-    float inverse = 1.0f / rb.mass();
-    if (inertia.x > 0.0f) inverse += turn.x * turn.x / inertia.x;
-    if (inertia.y > 0.0f) inverse += turn.y * turn.y / inertia.y;
-    if (inertia.z > 0.0f) inverse += turn.z * turn.z / inertia.z;
-    return 1.0f / inverse;
-}
+}  // namespace
+
+// The truck body's motion as the wheels' solve sees it within one step: its velocities, which
+// each impulse changes at once, and the sums of the impulses, handed to the body at the end
+// as one impulse and one angular impulse.
+struct CarPhysics::BodyMotion {
+    Vector3 com, velocity, spin;  // centre of mass; linear and angular velocity (world)
+    float inverseMass = 0.0f;
+    Vector3 axes[3];              // the body's axes in the world
+    Vector3 inverseInertia;       // about each of them
+    Vector3 impulse, angularImpulse;
+
+    explicit BodyMotion(const Rigidbody& rb)
+        : com(rb.worldCenterOfMass()), velocity(rb.velocity()), spin(rb.angularVelocity()) {
+        inverseMass = rb.mass() > 0.0f ? 1.0f / rb.mass() : 0.0f;
+        const Quaternion q = rb.rotation();
+        axes[0] = q * Vector3::right;
+        axes[1] = q * Vector3::up;
+        axes[2] = q * Vector3::forward;
+        const Vector3 inertia = rb.inertiaTensor();
+        auto inverse = [](float i) { return i > 0.0f ? 1.0f / i : 0.0f; };
+        inverseInertia = rb.freezeRotation() ? Vector3::zero
+                                             : Vector3(inverse(inertia.x), inverse(inertia.y), inverse(inertia.z));
+    }
+    Vector3 InverseInertiaTimes(Vector3 x) const {
+        return axes[0] * (Vector3::Dot(x, axes[0]) * inverseInertia.x) +
+               axes[1] * (Vector3::Dot(x, axes[1]) * inverseInertia.y) +
+               axes[2] * (Vector3::Dot(x, axes[2]) * inverseInertia.z);
+    }
+    Vector3 PointVelocity(Vector3 point) const { return velocity + Vector3::Cross(spin, point - com); }
+    void Apply(Vector3 j, Vector3 point) {
+        const Vector3 turn = Vector3::Cross(point - com, j);
+        velocity += j * inverseMass;
+        spin += InverseInertiaTimes(turn);
+        impulse += j;
+        angularImpulse += turn;
+    }
+    // Mass of the body as an impulse at a point along a direction meets it: the whole mass at
+    // the centre of mass, less where the impulse also turns the body.
+    float MassAt(Vector3 point, Vector3 direction) const {
+        const Vector3 turn = Vector3::Cross(point - com, direction);
+        const float inverse = inverseMass + Vector3::Dot(turn, InverseInertiaTimes(turn));
+        return inverse > 0.0f ? 1.0f / inverse : 0.0f;
+    }
+    void Commit(Rigidbody& rb) const {
+        if (impulse != Vector3::zero) rb.AddForce(impulse, ForceMode::Impulse);
+        if (angularImpulse != Vector3::zero) rb.AddTorque(angularImpulse, ForceMode::Impulse);
+    }
+};
+
+namespace {
 
 Vector3 GroundVelocity(const Wheel& w) {
     const Collider* c = w.ground.get();
@@ -164,15 +202,17 @@ void CarPhysics::FixedUpdate() {
 void CarPhysics::UpdateWheels(float dt) {
     Rigidbody* rb = body();
     if (!rb || axles.wheels.empty() || dt <= 0.0f) return;
-    CastWheels(*rb, dt);
-    SolveTyres(*rb, dt);
+    BodyMotion motion(*rb);
+    CastWheels(*rb, motion, dt);
+    SolveTyres(motion, dt);
+    motion.Commit(*rb);
     UpdateDynamics(*rb, dt);
 }
 
-void CarPhysics::CastWheels(Rigidbody& rb, float dt) {
+void CarPhysics::CastWheels(const Rigidbody& rb, BodyMotion& motion, float dt) {
     PhysicsWorld* world = PhysicsWorld::IfExists();
     const Transform& t = transform();
-    const Vector3 up = rb.rotation() * Vector3::up;
+    const Vector3 up = motion.axes[1];
     PhysicsWorld::Filter filter;
     filter.layerMask = wheelLayers;
     filter.triggers = false;
@@ -197,7 +237,7 @@ void CarPhysics::CastWheels(Rigidbody& rb, float dt) {
         w.hitPoint = hit.point;
         w.hitNormal = hit.normal;
         w.ground = hit.collider;
-        const float compressionSpeed = -Vector3::Dot(rb.GetPointVelocity(hit.point) - GroundVelocity(w), up);
+        const float compressionSpeed = -Vector3::Dot(motion.PointVelocity(hit.point) - GroundVelocity(w), up);
         float force = axle.suspensionRate * w.compression +
                       (compressionSpeed > 0.0f ? axle.bumpRate : axle.reboundRate) * compressionSpeed;
         // Past the end of the travel the tyre itself is the spring: ten times as stiff.
@@ -219,17 +259,17 @@ void CarPhysics::CastWheels(Rigidbody& rb, float dt) {
         // The ground pushes back along its normal: a truck pitched on its springs is not pushed
         // along the road.
         const Vector3 impulse = w.hitNormal * (w.suspensionForce * dt);
-        rb.AddForceAtPosition(impulse, w.hitPoint, ForceMode::Impulse);
+        motion.Apply(impulse, w.hitPoint);
         Collider* c = w.ground.get();
         Rigidbody* ground = c ? c->attachedRigidbody() : nullptr;
         if (ground && !ground->isKinematic()) ground->AddForceAtPosition(-impulse, w.hitPoint, ForceMode::Impulse);
     }
 }
 
-void CarPhysics::SolveTyres(Rigidbody& rb, float dt) {
-    const Vector3 up = rb.rotation() * Vector3::up;
-    const Vector3 forward = rb.rotation() * Vector3::forward;
-    const Vector3 com = rb.worldCenterOfMass();
+void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
+    const Vector3 up = motion.axes[1];
+    const Vector3 forward = motion.axes[2];
+    const Vector3 com = motion.com;
     // The step's gravity is counted in, so that the tyres hold against it within the step.
     const Vector3 gravityStep = Physics::gravity * dt;
     _contacts.resize(axles.wheels.size());
@@ -263,7 +303,7 @@ void CarPhysics::SolveTyres(Rigidbody& rb, float dt) {
         if (along == Vector3::zero) along = heading;
         w.forwardDir = along;
         w.sideDir = Vector3::Cross(w.hitNormal, along);
-        const Vector3 v = rb.GetPointVelocity(w.hitPoint) + gravityStep - GroundVelocity(w);
+        const Vector3 v = motion.PointVelocity(w.hitPoint) + gravityStep - GroundVelocity(w);
         const float vLong = Vector3::Dot(v, w.forwardDir);
         const float vLat = Vector3::Dot(v, w.sideDir);
         w.tireVelo = vLong;
@@ -285,8 +325,8 @@ void CarPhysics::SolveTyres(Rigidbody& rb, float dt) {
         c.brakeCapacity = (w.brakeTorque + rollingResistance * w.suspensionForce * w.radius) * dt;
         const float height = Vector3::Dot(com - w.hitPoint, up);
         c.point = w.hitPoint + up * (height * (1.0f - Mathf::Clamp01(rollInfluence)));
-        c.massShare = MassAt(rb, c.point, w.forwardDir);
-        c.massAcross = MassAt(rb, c.point, w.sideDir);
+        c.massShare = motion.MassAt(c.point, w.forwardDir);
+        c.massAcross = motion.MassAt(c.point, w.sideDir);
     }
 
     for (int pass = 0; pass < solverPasses; ++pass) {
@@ -295,7 +335,7 @@ void CarPhysics::SolveTyres(Rigidbody& rb, float dt) {
             if (!w.onGround) continue;
             Contact& c = _contacts[i];
             const float inertia = std::max(w.rotationalInertia + (w.powered ? w.driveInertia : 0.0f), 1e-3f);
-            const Vector3 v = rb.GetPointVelocity(w.hitPoint) + gravityStep - GroundVelocity(w);
+            const Vector3 v = motion.PointVelocity(w.hitPoint) + gravityStep - GroundVelocity(w);
             // This wheel's own impulses so far taken back out: the state it solves from.
             const float spin = w.angularVelocity - (c.brakeImpulse - c.impulseX * w.radius) / inertia;
             const float groundSpeed = Vector3::Dot(v, w.forwardDir) - c.impulseX / c.massShare;
@@ -312,7 +352,7 @@ void CarPhysics::SolveTyres(Rigidbody& rb, float dt) {
             c.impulseY = y;
             c.brakeImpulse = s.brake;
             const Vector3 impulse = w.forwardDir * dx + w.sideDir * dy;
-            rb.AddForceAtPosition(impulse, c.point, ForceMode::Impulse);
+            motion.Apply(impulse, c.point);
             Collider* col = w.ground.get();
             Rigidbody* ground = col ? col->attachedRigidbody() : nullptr;
             if (ground && !ground->isKinematic()) ground->AddForceAtPosition(-impulse, w.hitPoint, ForceMode::Impulse);

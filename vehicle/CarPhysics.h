@@ -97,8 +97,9 @@ public:
     void UpdateSounds(float dt);
 
 private:
-    void CastWheels(Rigidbody& rb, float dt);
-    void SolveTyres(Rigidbody& rb, float dt);
+    struct BodyMotion;
+    void CastWheels(const Rigidbody& rb, BodyMotion& motion, float dt);
+    void SolveTyres(BodyMotion& motion, float dt);
     void UpdateDynamics(Rigidbody& rb, float dt);
 
     // What the tyre solve keeps per wheel within one step.
