@@ -55,8 +55,9 @@ FogParams g_fog;
 
 // How much of a point or spot light reaches a point: fading smoothly to nothing at the
 // light's range, by the angle of incidence, and inside a spot's cone.
+// Both run for every light at every lit pixel: kept inline.
 template <class LocalLight>
-float Reach(const LocalLight& l, Vector3 normal, Vector3 at) {
+[[gnu::always_inline]] inline float Reach(const LocalLight& l, Vector3 normal, Vector3 at) {
     const Vector3 d = l.position - at;
     const float d2 = d.sqrMagnitude();
     const float f = 1.0f - d2 * l.invRange2;
@@ -73,7 +74,7 @@ float Reach(const LocalLight& l, Vector3 normal, Vector3 at) {
 }
 
 template <class Shade, class LocalLight>
-Color LightPixel(const Shade& shade, const std::vector<LocalLight>& lights, Vector3 at) {
+[[gnu::always_inline]] inline Color LightPixel(const Shade& shade, const std::vector<LocalLight>& lights, Vector3 at) {
     float r = shade.unclamped.r, g = shade.unclamped.g, b = shade.unclamped.b;
     for (int i = 0; i < shade.lightCount; ++i) {
         const LocalLight& l = lights[shade.lights[i]];
@@ -82,7 +83,9 @@ Color LightPixel(const Shade& shade, const std::vector<LocalLight>& lights, Vect
         g += shade.albedo.g * l.colour.g * k;
         b += shade.albedo.b * l.colour.b * k;
     }
-    return Clamp01({r, g, b, shade.unclamped.a});
+    // Never below 0 (every term is at least 0 for colours in range), and the colour bytes
+    // clamp below again; the fog that follows needs the top clamped.
+    return {std::min(r, 1.0f), std::min(g, 1.0f), std::min(b, 1.0f), shade.lit.a};
 }
 
 std::vector<std::pair<int, Rasterizer::BillboardSource>>& BillboardSources() {
