@@ -12,6 +12,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -115,6 +116,11 @@ void NPCMovement::Initialize() {
         _target = t;
         t->Begin(this);
         _lasttarget = _target;
+    }
+    // The hit volume listens for what comes from outside: its own bones inside it are no news.
+    if (Collider* hit = HitTrigger.get()) {
+        for (Collider* c : sceneObject().GetComponentsInChildren<Collider>(true))
+            if (c != hit) Physics::IgnoreCollision(*c, *hit);
     }
     if (!Globals::IsLowMemory()) ApplyLooks();
     if (animator && animator->controller()) {

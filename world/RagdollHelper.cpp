@@ -25,6 +25,7 @@ void RagdollHelper::Initialize() {
         if (!_skeletonRoot) _skeletonRoot = &t.sceneObject();
     });
     UpdateColliders();
+    SetBoneColliders(Ragdolled());
     _anim = GetComponent<Animator>();
     _initialized = true;
 }
@@ -37,10 +38,12 @@ SceneObject* RagdollHelper::SkeletonRoot() {
 void RagdollHelper::SetRagdolled(bool ragdolled) {
     if (ragdolled && _state == RagdollState::animated) {
         setKinematic(false);
+        SetBoneColliders(true);
         if (Animator* a = _anim.get()) a->SetEnabled(false);
         _state = RagdollState::ragdolled;
     } else if (!ragdolled && _state == RagdollState::ragdolled) {
         setKinematic(true);
+        SetBoneColliders(false);
         // Up again: the bones go back to the pose they had before the fall, so the parts the
         // clips leave alone do not stay where they landed.
         for (const BodyPart& part : _bodyParts) {
@@ -59,6 +62,14 @@ void RagdollHelper::setKinematic(bool kinematic) {
         if (!t.sceneObject().CompareTag("Skeleton")) return;
         if (auto* body = t.sceneObject().GetComponent<Rigidbody>()) body->SetKinematic(kinematic);
     });
+}
+
+void RagdollHelper::SetBoneColliders(bool on) {
+    for (const BodyPart& part : _bodyParts) {
+        if (Transform* t = part.transform.get()) {
+            for (Collider* c : t->sceneObject().GetComponents<Collider>()) c->SetEnabled(on);
+        }
+    }
 }
 
 void RagdollHelper::UpdateColliders() {

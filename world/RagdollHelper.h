@@ -51,6 +51,13 @@ public:
 
     static void SetLayerRecursively(SceneObject& root, int layer);
 
+private:
+    // The bones' colliders take part only while ragdolled: animated, the pedestrian's controller
+    // and hit volume stand for its body, and bones posed every frame would cost the physics
+    // step their every move.
+    void SetBoneColliders(bool on);
+
+public:
     void Start() override { Initialize(); }
     void Update() override;
     void LateUpdate() override;

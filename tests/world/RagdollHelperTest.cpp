@@ -41,6 +41,9 @@ TEST_F(RagdollHelperTest, RagdollSwitchesOnlyBetweenItsTwoStates) {
         EXPECT_EQ(rh->Ragdolled(), ragdolled);
         EXPECT_EQ(HipsBody(w)->isKinematic(), !ragdolled);
         EXPECT_EQ(w->GetAnimator()->enabled(), !ragdolled);
+        // The bones' colliders count only once they fall; standing, the controller is the body.
+        for (const char* bone : {"Hips", "Hips/Head"})
+            EXPECT_EQ(w->Transf().Find(bone)->sceneObject().GetComponent<BoxCollider>()->enabled(), ragdolled) << bone;
     }
 }
 
