@@ -144,6 +144,21 @@ TEST_F(WeatherTest, AFadeInRampsTheStrengthAndTheLookOverTheTransition) {
     EXPECT_EQ(messages, (std::vector<Message>{{true, true}}));
 }
 
+// A blend that begins at engine time 0 (before the first frame) is a blend like any other:
+// the strength starts from nothing rather than at full.
+TEST_F(WeatherTest, ABlendBegunAtTimeZeroStillFadesIn) {
+    climate->CanRain = false;
+    Wake(0.5f);
+    ASSERT_FLOAT_EQ(Time::time, 0);
+    climate->SwitchRain();
+    climate->OnTime();
+    EXPECT_FLOAT_EQ(climate->RateMultiplier(), 0);
+    EXPECT_NEAR(climate->Current().SunIntensity, 0.5f, 1e-6f);
+    Run(2.5f);
+    EXPECT_GT(climate->RateMultiplier(), 0);
+    EXPECT_LT(climate->RateMultiplier(), 1);
+}
+
 TEST_F(WeatherTest, SnowFadingOutScalesTheSnowSystemFromItsBaseRate) {
     climate->CanRain = false;
     Begin();
