@@ -49,6 +49,8 @@ void VXClimate::BuildRing() {
 
 void VXClimate::Start() {
     StartWeather();
+    // One chain of ticks: a Resume before the first frame may have started one already.
+    Timer::Cancel(_timeTimer);
     _timeTimer = Timer::Once(kTick, [this] { OnTime(); }, this);
 }
 

@@ -264,6 +264,16 @@ TEST_F(ClockTest, PauseAndResumeKeepOneTickChain) {
     EXPECT_NEAR(climate->TimeOfDay, 0.5f + 8.0f / 64, 1e-5f);
 }
 
+TEST_F(ClockTest, AResumeBeforeTheFirstFrameLeavesOneTickChain) {
+    DayFrames();
+    climate->DayLength = 64;
+    Wake(0.5f);
+    climate->Resume();  // no tick held yet: ticks at once
+    EXPECT_NEAR(climate->TimeOfDay, 0.5f + 1.0f / 64, 1e-5f);
+    Run(4.25f);  // the first frame, then four seconds of ticks
+    EXPECT_NEAR(climate->TimeOfDay, 0.5f + 5.0f / 64, 1e-5f);
+}
+
 TEST_F(ClockTest, OverridesBecomeTheDayLooksAndDestructionRestoresDayAndNoSnow) {
     DayFrames();
     auto lamp = Material::Create("Standard"), roof = Material::Create("Standard");
