@@ -220,6 +220,40 @@ TEST_F(VXCellTest, LaneListingsSkipEmptySlotsAndRecycleRecords) {
     EXPECT_FALSE(c->IsNorthEntry(w));
 }
 
+// Each side's entry and exit test sees that side's lanes and no other's.
+TEST_F(VXCellTest, EachSidesLaneTestSeesOnlyThatSidesLanes) {
+    VXCell* c = Place(kCross, 0, 0);
+    const VXDirection sides[] = {VXNorth, VXSouth, VXWest, VXEast};
+    TrafficWaypoint* entry[4];
+    TrafficWaypoint* exit[4];
+    for (int i = 0; i < 4; ++i) {
+        entry[i] = SceneObject::Create("in")->AddComponent<TrafficWaypoint>();
+        exit[i] = SceneObject::Create("out")->AddComponent<TrafficWaypoint>();
+        c->SetTrafficEntries(sides[i], {entry[i]});
+        c->SetTrafficExits(sides[i], {exit[i]});
+    }
+    using Test = bool (VXCell::*)(const TrafficWaypoint*) const;
+    const struct {
+        VXDirection side;
+        Test isEntry, isExit;
+    } tests[] = {
+        {VXNorth, &VXCell::IsNorthEntry, &VXCell::IsNorthExit},
+        {VXSouth, &VXCell::IsSouthEntry, &VXCell::IsSouthExit},
+        {VXWest, &VXCell::IsWestEntry, &VXCell::IsWestExit},
+        {VXEast, &VXCell::IsEastEntry, &VXCell::IsEastExit},
+    };
+    for (const auto& t : tests) {
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::to_string(t.side) + " asked about the lanes of " + std::to_string(sides[i]));
+            EXPECT_EQ((c->*t.isEntry)(entry[i]), sides[i] == t.side);
+            EXPECT_EQ((c->*t.isExit)(exit[i]), sides[i] == t.side);
+            EXPECT_FALSE((c->*t.isEntry)(exit[i])) << "an exit is no entry";
+            EXPECT_FALSE((c->*t.isExit)(entry[i])) << "an entry is no exit";
+        }
+        EXPECT_FALSE((c->*t.isEntry)(nullptr));
+    }
+}
+
 TEST_F(VXCellTest, SpawnNeighboursAsksForTheNearestMissingSideFirst) {
     VXManager* m = MakeManager({&kNorthWest, &kCross});
     VXCell* c = Place(kNorthWest, 0, 0);
