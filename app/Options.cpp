@@ -174,7 +174,13 @@ const std::vector<Option>& Table() {
          "speed, gear, engine speed and fuel every second and its times from 0 to 50 and 0 to 80 km/h",
          [](std::string_view v, Options& o) { return ParseSeconds(v, o.testRoad) && o.testRoad > 0 && o.testRoad <= 3600; },
          [] { return Text("a number of seconds above 0, at most 3600"); }},
-        {"--truck", "ID", "with --test-road: the catalogue's truck to drive (default 0, the first)",
+        {"--drive", "N",
+         "the player's truck, assembled from its template and record, on a city crossroads, driven by a\n"
+         "built-in script for N frames; prints speed, gear, fuel and distance (with --screenshot: the\n"
+         "chase view at the end; with --truck: that catalogue truck)",
+         [](std::string_view v, Options& o) { return ParseNumber(v, o.drive) && o.drive > 0; },
+         [] { return Text("a whole number of frames, 1 or more"); }},
+        {"--truck", "ID", "with --test-road or --drive: the catalogue's truck to drive (default 0, the first)",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.truck) && o.truck >= 0; },
          [] { return Text("a truck id of the catalogue, 0 or more"); }},
         {"--version", "", "print the version and exit", [](std::string_view, Options& o) { return o.version = true; },

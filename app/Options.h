@@ -30,7 +30,8 @@ struct Options {
     int walk = 0;                      // frames of the walking pedestrian check (0: none)
     int park = 0;                      // frames of the square with wanderers (0: none)
     float testRoad = 0;                // seconds of a catalogue truck at full throttle (0: none)
-    int truck = -1;                    // which catalogue truck the test road drives (-1: the first)
+    int truck = -1;                    // which catalogue truck the test road or the drive takes (-1: the first)
+    int drive = 0;                     // frames of the player's truck driven by a script (0: none)
     bool minimap = false;                  // the tour shows the city's minimap (built first)
     std::filesystem::path minimapPicture;  // PNG of the whole minimap (empty: none)
     bool help = false;

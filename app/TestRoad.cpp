@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "vehicle/CarPhysics.h"
 #include "vehicle/TruckAssembly.h"
+#include "vehicle/TruckGauges.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ void Road() {
     SceneObject* road = SceneObject::Create("TestRoad");
     std::vector<Vector3> vertices{{-10, 0, -1000}, {10, 0, -1000}, {-10, 0, 11000}, {10, 0, 11000}};
     road->AddComponent<MeshCollider>()->SetMesh(std::move(vertices), {0, 2, 1, 1, 2, 3});
-}
-
-std::string GearName(const Drivetrain& d) {
-    if (d.gear == d.neutral) return "N";
-    if (d.gear < d.neutral) return "R";
-    return std::to_string(d.gear - d.first + 1);
 }
 
 std::string ReachedIn(float t) {
@@ -90,7 +85,7 @@ int TestRoad::Run(const Options& options) {
         if (to80 < 0.0f && kmh >= 80.0f) to80 = t;
         if (step % settle == 0 || step == steps)
             std::printf("%8.1f %10.1f %10.1f %5s %6.0f %9.2f %10.1f\n", static_cast<double>(t), static_cast<double>(kmh),
-                        static_cast<double>(d.FakeVeloKmh()), GearName(d).c_str(), static_cast<double>(d.rpm),
+                        static_cast<double>(d.FakeVeloKmh()), TruckGauges::GearText(d).c_str(), static_cast<double>(d.rpm),
                         static_cast<double>(d.fuelTanks.empty() ? 0.0f : d.fuelTanks[0].currentFuel()),
                         static_cast<double>(truck->transform().position().z - startZ));
     }

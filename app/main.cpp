@@ -11,6 +11,7 @@
 #include "app/MinimapPicture.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
+#include "app/DriveCheck.h"
 #include "app/EffectsYard.h"
 #include "app/NightLamps.h"
 #include "app/TestRoad.h"
@@ -81,14 +82,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.screenshot.empty() && options.worldTour == 0 && options.effectsYard == 0 && options.walk == 0 &&
-        options.nightLamps == 0 && options.park == 0) {
+        options.nightLamps == 0 && options.park == 0 && options.drive == 0) {
         std::fprintf(stderr,
                      "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is "
-                     "--world-tour N, --effects-yard N, --night-lamps N, --walk N or --park N; try --help\n");
+                     "--world-tour N, --effects-yard N, --night-lamps N, --drive N, --walk N or --park N; try --help\n");
         return kUsage;
     }
-    if (options.truck >= 0 && options.testRoad <= 0) {
-        std::fprintf(stderr, "hydrant: --truck: only the test road drives a chosen truck (--test-road S); try --help\n");
+    if (options.truck >= 0 && options.testRoad <= 0 && options.drive == 0) {
+        std::fprintf(stderr,
+                     "hydrant: --truck: only the test road and the drive take a chosen truck (--test-road S, --drive N); "
+                     "try --help\n");
         return kUsage;
     }
     if (options.minimap && options.worldTour == 0) {
@@ -116,6 +119,11 @@ int main(int argc, char** argv) {
     }
     if (options.testRoad > 0) {
         const int status = TestRoad::Run(options);
+        Window::Close();
+        return status;
+    }
+    if (options.drive > 0) {
+        const int status = DriveCheck::Run(options);
         Window::Close();
         return status;
     }

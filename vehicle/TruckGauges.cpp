@@ -4,8 +4,15 @@
 #include <cmath>
 
 #include "core/QVTools.h"
+#include "vehicle/Drivetrain.h"
 
 namespace TruckGauges {
+
+std::string GearText(const Drivetrain& d) {
+    if (d.gear == d.neutral) return "N";
+    if (d.gear < d.neutral) return "R";
+    return std::to_string(d.gear - d.first + 1);
+}
 
 std::string SpeedText(float fakeVeloKmh) {
     const double kmh = std::nearbyint(static_cast<double>(fakeVeloKmh));

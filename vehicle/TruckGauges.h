@@ -7,7 +7,12 @@
 // What the truck shows and feeds while it is driven, from the drivetrain's and the tank's
 // values: the HUD's speed text, fuel gauge and parking-brake indicator, the exhaust smoke and
 // the tyres' extra grip at speed.
+class Drivetrain;
+
 namespace TruckGauges {
+
+// The gear as the driver reads it: "R", "N" or the forward gear's number from 1.
+std::string GearText(const Drivetrain& d);
 
 // The HUD's speed: the shown speed (km/h) rounded to a whole number (halves to even).
 std::string SpeedText(float fakeVeloKmh);

@@ -24,7 +24,9 @@
 #include "vehicle/TruckChassis.h"
 #include "vehicle/TruckGauges.h"
 #include "vehicle/VehicleDashboard.h"
+#include "platform/physics/Collider.h"
 #include "world/Rain.h"
+#include "world/TrafficWaypoint.h"
 
 namespace {
 
@@ -391,4 +393,14 @@ void VehicleInputManager::CountDistance() {
     _prevPos = position;
     if (const int km = _travel.Add(d); km > 0) AchievementManager::Instance().AddProgress("distance", km);
     SetDirt(Mathf::Clamp01(_dirt - 0.0001f * d));
+}
+
+TrafficWaypoint* VehicleInputManager::Waypoint() const { return _currentWaypoint.get(); }
+void VehicleInputManager::SetWaypoint(TrafficWaypoint* waypoint) { _currentWaypoint = waypoint; }
+
+void VehicleInputManager::OnTriggerEnter(Collider& other) {
+    TrafficWaypoint* waypoint = other.GetComponent<TrafficWaypoint>();
+    if (!waypoint || waypoint == _currentWaypoint.get()) return;
+    if (Vector3::Angle(transform().forward(), waypoint->Transf().forward()) >= 90.0f) return;
+    _currentWaypoint = waypoint;
 }

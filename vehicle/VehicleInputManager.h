@@ -14,6 +14,8 @@
 #include "vehicle/TruckSetup.h"
 
 class AlarmBeacons;
+class Collider;
+class TrafficWaypoint;
 class AudioSource;
 class Rain;
 class VehicleDashboard;
@@ -143,6 +145,13 @@ public:
     void CountDistance();
 
     CruiseControl& Cruise() { return _cruise; }
+
+    // --- Road --------------------------------------------------------------------------------
+    // The road waypoint the truck last passed: a waypoint's trigger entered while heading less
+    // than 90 degrees off its lane.
+    TrafficWaypoint* Waypoint() const;
+    void SetWaypoint(TrafficWaypoint* waypoint);
+    void OnTriggerEnter(Collider& other) override;
     // Feeds the exhaust systems: smoke while the engine has fuel, none once the tank is dry. A
     // truck without a tank smokes while its engine has ignition (it burns no fuel of its own).
     void ExhaustsSmoke();
@@ -153,6 +162,7 @@ private:
     ::Drivetrain _drivetrain;  // a truck without the physics layer (the garage's, tests)
     Ref<AlarmBeacons> _beacons;
     Ref<::Rain> _rain;
+    Ref<TrafficWaypoint> _currentWaypoint;
     Vector3 _prevPos;
     TravelMeter _travel;
     CruiseControl _cruise;

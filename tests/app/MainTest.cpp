@@ -147,9 +147,11 @@ TEST_F(MainTest, UsageErrorsExitTwoWithOneLineNamingOptionValueAndHelp) {
         {{"--seed"}, "hydrant: --seed needs a value: a whole number from 0 to 4294967295; try --help"},
         {{"--frames", "1", "--screenshot", "out.png"},
          "hydrant: --screenshot: only a run with a scene to see can take one, and for now that is --world-tour N, "
-         "--effects-yard N, --night-lamps N, --walk N or --park N; try --help"},
+         "--effects-yard N, --night-lamps N, --drive N, --walk N or --park N; try --help"},
         {{"--minimap"}, "hydrant: --minimap: only the world tour shows the minimap (--world-tour N); try --help"},
-        {{"--truck", "2"}, "hydrant: --truck: only the test road drives a chosen truck (--test-road S); try --help"},
+        {{"--truck", "2"},
+         "hydrant: --truck: only the test road and the drive take a chosen truck (--test-road S, --drive N); try --help"},
+        {{"--drive", "0"}, "hydrant: --drive \"0\": expected a whole number of frames, 1 or more; try --help"},
         {{"--test-road", "0"}, "hydrant: --test-road \"0\": expected a number of seconds above 0, at most 3600; try --help"},
         {{"--minimap-picture", "map.jpg"},
          "hydrant: --minimap-picture \"map.jpg\": expected a file name ending in .png; try --help"},
@@ -355,6 +357,43 @@ TEST_F(MainTest, TheEffectsYardShowsTheJetHittingTheWallAndTheWalkerWalking) {
     EXPECT_EQ(lines[4], "effects-yard: screenshot " + shot);
     std::ifstream png(shot, std::ios::binary);
     EXPECT_TRUE(png.good());
+}
+
+// The first truck, assembled from its template, drives off on the script, counts its distance and
+// stops again; the chase view shows its red body on the road.
+TEST_F(MainTest, TheDriveTakesTheAssembledTruckAwayAndStopsIt) {
+    const std::string shot = (temp / "drive.png").string();
+    const Result r = RunGame(With({"--drive", "900", "--truck", "0", "--screenshot", shot}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 5u) << r.out;
+    EXPECT_EQ(lines[0].rfind("drive: Scout rapid response (truck 0), 5200 kg on 4 wheels, tank 100 of 120 l, for 900 frames", 0),
+              0u)
+        << lines[0];
+    int metres = 0, kmh = -1;
+    float fuel = 0, clean = 0;
+    const std::string& summary = lines[lines.size() - 3];
+    ASSERT_EQ(std::sscanf(summary.c_str(), "drive: %d m counted, %f l of fuel used, cleanliness %f, speed %d km/h shown", &metres,
+                          &fuel, &clean, &kmh),
+              4)
+        << summary;
+    EXPECT_GT(metres, 250) << "30 units up the street before the brakes: 278 m of the game's";
+    EXPECT_LT(metres, 500) << "and it stops within the cell";
+    EXPECT_GT(fuel, 0.0f);
+    EXPECT_LT(clean, 1.0f);
+    EXPECT_EQ(kmh, 0);
+    EXPECT_EQ(lines.back(), "drive: chase view written to " + shot);
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Image img;
+    ASSERT_TRUE(Png::Decode(bytes, img));
+    int red = 0;
+    for (int y = img.height() / 3; y < img.height(); ++y)
+        for (int x = img.width() / 4; x < 3 * img.width() / 4; ++x) {
+            const Color32 c = img.GetPixel(x, y);
+            if (c.r > 120 && c.r > 3 * c.g && c.r > 3 * c.b) ++red;
+        }
+    EXPECT_GT(red, img.width() * img.height() / 80) << "the truck's paint in the middle of the view";
 }
 
 // At night the road is lit only by the truck's lamps, its beacons and the street lamps: the

@@ -58,3 +58,15 @@ TEST(TruckGaugesTest, GripRisesAboveThirtyAndTheParkingBrakeShowsBelowTwo) {
     EXPECT_TRUE(TruckGauges::ParkingBrakeShown(1.99f));
     EXPECT_FALSE(TruckGauges::ParkingBrakeShown(2.0f));
 }
+
+TEST(TruckGaugesTest, GearTextCountsForwardGearsFromOne) {
+    Drivetrain d;  // [-5, 0, 5, 3.2, 2.1, 1.4, 1]
+    struct Case {
+        int gear;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "R"}, Case{1, "N"}, Case{2, "1"}, Case{6, "5"}}) {
+        d.gear = c.gear;
+        EXPECT_EQ(TruckGauges::GearText(d), c.text) << c.gear;
+    }
+}
