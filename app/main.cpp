@@ -14,6 +14,7 @@
 #include "app/DriveCheck.h"
 #include "app/EffectsYard.h"
 #include "app/NightLamps.h"
+#include "app/PanelDrive.h"
 #include "app/TestRoad.h"
 #include "app/ParkCheck.h"
 #include "app/WalkCheck.h"
@@ -114,6 +115,11 @@ int main(int argc, char** argv) {
     if (!GameRun::OpenWindow(options, error)) return Fatal("cannot open the window: " + error);
     if (!options.minimapPicture.empty()) {
         const int status = MinimapPicture::Run(options);
+        Window::Close();
+        return status;
+    }
+    if (!options.panelDrive.empty()) {
+        const int status = PanelDrive::Run(options);
         Window::Close();
         return status;
     }

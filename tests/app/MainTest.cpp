@@ -568,4 +568,33 @@ TEST_F(MainTest, TheTourShowsTheHourAndTheWeather) {
     EXPECT_LT(rain.brightness, noon.brightness);
 }
 
+// Every driver panel steers the truck right at first, drives it off, stops it on the brake and,
+// after a second at rest, backs it up on the same pedal.
+TEST_F(MainTest, ThePanelDriveDrivesTheTruckThroughEachPanel) {
+    for (const char* mode : {"axis", "buttons", "tilt", "wheel", "gamepad"}) {
+        SCOPED_TRACE(mode);
+        const Result r = RunGame(With({"--panel-drive", mode}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 35u) << r.out;
+        EXPECT_EQ(lines[0].rfind(std::string("panel-drive: the test truck driven through the ") + mode + " panel", 0), 0u);
+        EXPECT_EQ(lines.back(), "panel-drive: 800 frames, 16.0 s game time");
+        float t = 0, throttle = 0, brake = 0, steer = 0, speed = 0;
+        char gear[8] = {}, reversing[8] = {};
+        auto row = [&](std::size_t i) {
+            return std::sscanf(lines[i].c_str(), "%f %f %f %f %7s %f %7s", &t, &throttle, &brake, &steer, gear, &speed,
+                               reversing) == 7;
+        };
+        ASSERT_TRUE(row(4)) << lines[4];  // 1.5 s: accelerating, steering right
+        EXPECT_GT(throttle, 0.5f);
+        EXPECT_GT(steer, 0.1f);
+        EXPECT_STREQ(gear, "1");
+        ASSERT_TRUE(row(lines.size() - 2)) << lines[lines.size() - 2];  // 15.5 s: backing up on the brake
+        EXPECT_GT(brake, 0.5f);
+        EXPECT_STREQ(gear, "R");
+        EXPECT_LT(speed, -1.0f);
+        EXPECT_STREQ(reversing, "yes");
+    }
+}
+
 }  // namespace
