@@ -288,3 +288,34 @@ TEST_F(NPCMovementTest, LooksAreDrawnOnlyWhereThereAreChoicesAndMaterials) {
         }
     }
 }
+
+// A node that changes the parent takes the walker under its Parent where it stands; the walk's
+// callback hears its argument once, when the final node is reached.
+TEST_F(NPCMovementTest, ChangeParentAndTheFinishCallback) {
+    MakeEye({0, 20, -10}, {0, 0, 5});
+    VXNPCMovement* w = MakeWalker({0, 0, 0});
+    SceneObject* tram = SceneObject::Create("Tram");
+    tram->transform().SetPosition({3, 0, 0});
+    NPCMovementTarget* a = MakeNode({0, 0, 4});
+    NPCMovementTarget* b = MakeNode({0, 0, 8});
+    a->ChangeParent = true;
+    a->Parent = &tram->transform();
+    a->NextTargets = {b};
+    Frames(2);
+    std::vector<int> heard;
+    w->SetTarget(a, [&heard](const QVObject& arg) { heard.push_back(arg.As<int>()); }, QVObject(7));
+    Vector3 before = w->Transf().position();
+    bool reparented = false;
+    for (int i = 0; i < 60 * 20 && heard.empty(); ++i) {
+        Frames(1);
+        if (!reparented && w->Transf().parent() == &tram->transform()) {
+            reparented = true;
+            EXPECT_LT(Flat(w->Transf().position(), before), 0.1f) << "re-attached where it stood";
+        }
+        before = w->Transf().position();
+    }
+    EXPECT_TRUE(reparented);
+    EXPECT_EQ(heard, std::vector<int>{7});
+    RunFor(1);
+    EXPECT_EQ(heard.size(), 1u);
+}
