@@ -180,7 +180,6 @@ const std::vector<Option>& Table() {
          "chase view at the end; with --truck: that catalogue truck)",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.drive) && o.drive > 0; },
          [] { return Text("a whole number of frames, 1 or more"); }},
-        {"--truck", "ID", "with --test-road or --drive: the catalogue's truck to drive (default 0, the first)",
         {"--panel-drive", "MODE",
          "drive the test truck for 16 s through one driver panel (axis, buttons, tilt, wheel or gamepad) by\n"
          "scripted touches, tilt or gamepad axes; print what the panel gives and what the truck does",
@@ -189,7 +188,7 @@ const std::vector<Option>& Table() {
                     (o.panelDrive = std::string(v), true);
          },
          [] { return Text("axis, buttons, tilt, wheel or gamepad"); }},
-        {"--truck", "ID", "with --test-road: the catalogue's truck to drive (default 0, the first)",
+        {"--truck", "ID", "with --test-road or --drive: the catalogue's truck to drive (default 0, the first)",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.truck) && o.truck >= 0; },
          [] { return Text("a truck id of the catalogue, 0 or more"); }},
         {"--version", "", "print the version and exit", [](std::string_view, Options& o) { return o.version = true; },

@@ -32,7 +32,6 @@ struct Options {
     float testRoad = 0;                // seconds of a catalogue truck at full throttle (0: none)
     int truck = -1;                    // which catalogue truck the test road or the drive takes (-1: the first)
     int drive = 0;                     // frames of the player's truck driven by a script (0: none)
-    int truck = -1;                    // which catalogue truck the test road drives (-1: the first)
     std::string panelDrive;            // driver panel the panel drive uses (empty: no panel drive)
     bool minimap = false;                  // the tour shows the city's minimap (built first)
     std::filesystem::path minimapPicture;  // PNG of the whole minimap (empty: none)
