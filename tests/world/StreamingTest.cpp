@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "StreamingTestSupport.h"
 #include "core/QVTools.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -81,6 +84,30 @@ TEST_F(StreamingTest, OriginShiftsInWholeCells) {
     EXPECT_EQ(m->GetCell(3, -1, 0, 1, VXNorth, nullptr)->Transf().position(), Vector3(108, 0, 0));
     EXPECT_EQ(m->SetWorldOrigin(0, 0), Vector3(-216, 0, 324));
     EXPECT_EQ(c->Transf().position(), Vector3(-216, 0, 432));
+}
+
+// The physics world moves with the origin at once: right after the shift, before any physics
+// step, a ray finds a live cell's ground where the cell now is and nothing where it stood.
+TEST_F(StreamingTest, ALiveCellsGroundIsFoundAtItsNewPlaceRightAfterAnOriginShift) {
+    VXManager* m = ManagerSetup{{&kCross}}.Make();
+    VXCell* c = m->GetCell(4, -2, 0, 1, VXNorth, nullptr);
+    SceneObject* ground = SceneObject::Create("Ground", &c->Transf());
+    auto* box = ground->AddComponent<BoxCollider>();
+    box->SetSize({100, 1, 100});
+    box->SetCenter({0, -0.5f, 0});
+    Frames(1);
+    auto groundAt = [&](Vector3 p) {
+        RaycastHit hit;
+        return Physics::Raycast(p + Vector3(0, 5, 0), Vector3::down, hit, 10) && hit.collider == box &&
+               std::fabs(hit.point.y) < 1e-3f;
+    };
+    const Vector3 before = c->Transf().position();
+    ASSERT_TRUE(groundAt(before));
+    const Vector3 shift = m->SetWorldOrigin(3, -2);
+    EXPECT_TRUE(groundAt(before + shift));
+    EXPECT_FALSE(groundAt(before));
+    Frames(2);
+    EXPECT_TRUE(groundAt(c->Transf().position())) << "and stays there";
 }
 
 TEST_F(StreamingTest, SpawnGoesOneNodeIntoTheCellOnTheChosenSide) {
