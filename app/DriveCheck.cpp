@@ -24,12 +24,25 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowLoop.h"
 #include "vehicle/CameraSmoothFollow.h"
+#include "core/GearboxType.h"
 #include "vehicle/CarPhysics.h"
-#include "vehicle/TruckAssembly.h"
+#include "vehicle/PlayerInput.h"
 #include "vehicle/TruckGauges.h"
 #include "vehicle/VehicleInputManager.h"
 
 namespace {
+
+// The driver of the check: pedals set by the script, no steering.
+class ScriptedInput : public PlayerInput {
+public:
+    float throttle = 0.0f, brake = 0.0f;
+    void GetInput(float& t, float& b, float& steer, float& handbrake) override {
+        t = throttle;
+        b = brake;
+        steer = 0.0f;
+        handbrake = 0.0f;
+    }
+};
 
 constexpr float kStartZ = -48.0f;  // the lane's start, south of the crossing
 constexpr float kBrakeAt = 30.0f;  // m up the street: from here the script brakes
@@ -61,16 +74,14 @@ int DriveCheck::Run(const Options& options) {
     SceneObject* truck = Instantiate(*vp->Prefab, Vector3(2.6f, 0.05f, kStartZ), Quaternion::identity);
     auto* vim = truck->GetComponent<VehicleInputManager>();
     auto* physics = truck->GetComponent<CarPhysics>();
+    auto* input = SceneObject::Create("DriverPanel")->AddComponent<ScriptedInput>();
     if (!vim || !physics) {
         std::fprintf(stderr, "drive: truck %d (%s) has no truck controller or physics in its template\n", id, vp->Name.c_str());
         Engine::Reset();
         return 1;
     }
     vim->DeserializeState(vp->State());
-    vim->SetProperties(*vp, true);
-    vim->SetGearbox(vp->ID, 0);
-    vim->SetSuspensionProperties(truck->GetComponent<Rigidbody>()->mass(), 0.9f, 1.1f);
-    TruckPedals* pedals = AddPedals(*physics);
+    vim->Initialize(*vp, input, 1, static_cast<int>(GearboxType::eAutomatic));
     const Drivetrain& d = vim->GetDrivetrain();
 
     Camera* camera = nullptr;
@@ -105,8 +116,11 @@ int DriveCheck::Run(const Options& options) {
         // The script: a second on the springs, away at 0.8 throttle, then braking to a stop.
         const float travelled = truck->transform().position().z - kStartZ;
         const bool braking = travelled > kBrakeAt;
-        pedals->throttle = Time::time < 1.0f || braking ? 0.0f : 0.8f;
-        pedals->brake = braking ? 0.7f : 0.0f;
+        // Stopped, it holds on the handbrake: a brake pedal held at rest would select reverse.
+        const bool stopped = braking && vim->Velocity() < 0.5f;
+        if (stopped) vim->SetHandBrake(true);
+        input->throttle = Time::time < 1.0f || braking ? 0.0f : 0.8f;
+        input->brake = braking && !stopped ? 0.7f : 0.0f;
         if (frame == options.drive && camera) RenderSystem::captureScreen = true;
         if (windowed)
             WindowLoop::Frame(options.fixedDt);

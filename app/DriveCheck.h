@@ -5,7 +5,8 @@ struct Options;
 // hydrant --drive N [--truck ID]: the player's truck (the catalogue's truck ID, else the first)
 // as a spawn assembles it from its template and record, on the right-hand lane of a city
 // crossroads, driven for N frames by a built-in script: away with the throttle, up through the
-// gears, then braking to a stop before the cell ends. Once a second it prints the shown speed,
+// gears, then braking to a stop before the cell ends
+// and holding there on the handbrake. Once a second it prints the shown speed,
 // the gear, the fuel in the tank and the distance the truck counted; with --screenshot the
 // chase view at the end.
 class DriveCheck {

@@ -2,17 +2,20 @@
 #include <vector>
 
 #include "core/AccessoryProperties.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
 class SceneObject;
 
 // The part of the truck component that the catalogue reads on a vehicle's template: the
-// accessory items under its accessory root. The truck component itself, VehicleInputManager,
-// lives in vehicle/ and derives from this class; the catalogue in core/ finds it through this
-// base (GetComponent<VehicleAccessories>()), so core never includes the vehicle library.
-class VehicleAccessories : public Behaviour {
+// accessory items under its accessory root. The truck component, VehicleInputManager, lives in
+// vehicle/ and derives from the controller base there and from this class; the catalogue in
+// core/ finds it on a template through this side (GetComponent<VehicleAccessories>() casts
+// across), so core never includes the vehicle library. Templates built without that library
+// carry VehicleAccessoriesComponent.
+class VehicleAccessories {
 public:
+    virtual ~VehicleAccessories() = default;
+
     // Parent of the truck's accessory items, set in the template; none: the truck has none.
     Ref<SceneObject> AccessoryRoot;
 

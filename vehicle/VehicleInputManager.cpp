@@ -9,7 +9,14 @@
 #include "core/PaintProperties.h"
 #include "core/QVTools.h"
 #include "core/WheelProperties.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicle/GearRequest.h"
+#include "vehicle/PlayerInput.h"
+#include "vehicle/TurnSignals.h"
+#include "world/VXManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/json/JsonList.h"
@@ -63,6 +70,7 @@ std::optional<Vector3> PoseVector(const JsonDict& d, std::string_view key) {
 }  // namespace
 
 void VehicleInputManager::Awake() {
+    CarController::Awake();
     Drivetrain& d = GetDrivetrain();
     if (TruckChassis* chassis = Chassis())
         for (const Ref<Transform>& t : chassis->fuelTanks)
@@ -83,11 +91,18 @@ Drivetrain& VehicleInputManager::GetDrivetrain() {
     return physics ? physics->drivetrain : _drivetrain;
 }
 
-void VehicleInputManager::Start() { _prevPos = transform().position(); }
+void VehicleInputManager::Start() {
+    CarController::Start();
+    _prevPos = transform().position();
+}
 
-void VehicleInputManager::Update() { ExhaustsSmoke(); }
+void VehicleInputManager::Update() {
+    CarController::Update();
+    ExhaustsSmoke();
+}
 
-void VehicleInputManager::FixedUpdate() {
+void VehicleInputManager::PhysicsStep(float dt) {
+    CarController::PhysicsStep(dt);
     Drivetrain& d = GetDrivetrain();
     // A step that drops cruise skips the rest; the next one counts the whole movement.
     if (!_cruise.Step(d.velo)) return;
@@ -403,4 +418,94 @@ void VehicleInputManager::OnTriggerEnter(Collider& other) {
     if (!waypoint || waypoint == _currentWaypoint.get()) return;
     if (Vector3::Angle(transform().forward(), waypoint->Transf().forward()) >= 90.0f) return;
     _currentWaypoint = waypoint;
+}
+
+// --- Driving ---------------------------------------------------------------------------------------
+
+void VehicleInputManager::Initialize(VehicleProperties& vp, PlayerInput* input, int cam, int gearbox) {
+    _input = input;
+    BindSeat(vp);
+    const Ref<VehicleInputManager> self(this);
+    if (auto* signals = GetComponent<TurnSignals>()) {
+        signals->SetSignalsCallback([self](const QVObject& arg) {
+            if (!self || !self->_input || arg.Count() < 3) return;
+            self->_input->SetDirLights(arg.At(0).As<bool>(), arg.At(1).As<bool>(), arg.At(2).As<bool>());
+        });
+        signals->steerInput = [self] { return self ? self->steerInput : 0.0f; };
+    }
+    _cam = SelectCamera(cam);
+    SetProperties(vp, true);
+    SetGearbox(vp.ID, gearbox);
+    Drivetrain& d = GetDrivetrain();
+    if (PlayerInput* panel = _input.get()) {
+        panel->SetGearbox(_gearbox, &d, this);
+        panel->SetGear(d.gear);
+        if (!panel->GearboxAction())
+            panel->SetGearboxAction([self](const QVObject& arg) {
+                if (self) self->PerformGearboxAction(arg);
+            });
+        panel->BindCallbacks(
+            [self] {
+                if (!self) return;
+                if (auto* s = self->GetComponent<TurnSignals>()) s->SetDirLights(!s->Left(), false);
+            },
+            [self] {
+                if (!self) return;
+                if (auto* s = self->GetComponent<TurnSignals>()) s->SetDirLights(false, !s->Right());
+            },
+            [self](const QVObject& arg) {
+                if (!self || !self->HornAudio) return;
+                if (arg.As<bool>()) {
+                    self->HornAudio->loop = true;
+                    self->HornAudio->Play();
+                } else {
+                    self->HornAudio->Stop();
+                }
+            });
+    }
+    Rigidbody* rb = GetComponent<Rigidbody>();
+    if (rb) SetSuspensionProperties(rb->mass(), 0.9f, 1.1f);
+    if (VXManager* world = VXManager::Instance())
+        world->OnTargetReached.Add(QVTools::CallbackArg([](const QVObject& arg) {
+            VXManager* m = VXManager::Instance();
+            if (!m || arg.Count() < 4 || !arg.At(2).Is<int>() || !arg.At(3).Is<int>()) return;
+            const int i = arg.At(2).As<int>(), n = arg.At(3).As<int>();
+            Log::Info("OnVXTargetReached: " + std::to_string(i) + ", " + std::to_string(n));
+            if (i + 1 < n)
+                m->SetRouteTarget(i + 1);
+            else
+                m->ClearRoute();
+        }));
+    if (rb) rb->SetVelocity(transform().forward());
+}
+
+void VehicleInputManager::GetInput(float& throttle, float& brake, float& steer, float& handbrake, float& clutch,
+                                   bool& startEngine, int& targetGear) {
+    if (PlayerInput* panel = _input.get()) panel->GetInput(throttle, brake, steer, handbrake);
+    Drivetrain& d = GetDrivetrain();
+    targetGear = GearRequest::Resolve(d, _gear);
+    _gear = GearRequest::kNone;
+    if (PlayerInput* panel = _input.get(); panel && targetGear == d.gear && panel->Gear() != d.gear) panel->SetGear(d.gear);
+    _cruise.Input(throttle, brake, Time::deltaTime);
+    clutch = 0.0f;
+    startEngine = false;
+    if (_disableDriverInputs) steer = throttle = brake = 0.0f;
+    handbrake = _handbrake;
+}
+
+void VehicleInputManager::PerformGearboxAction(const QVObject& arg) {
+    if (arg.Count() < 2 || !arg.At(0).Is<bool>() || !arg.At(1).Is<int>()) return;
+    const int request = GearRequest::FromAction(GetDrivetrain(), arg.At(0).As<bool>(), arg.At(1).As<int>());
+    if (request != GearRequest::kNone) _gear = request;
+}
+
+bool VehicleInputManager::ToggleHandBrake() {
+    _handbrake = _handbrake > 0.0f ? 0.0f : 1.0f;
+    return _handbrake > 0.0f;
+}
+
+bool VehicleInputManager::SetHandBrake(bool set) {
+    const bool was = _handbrake > 0.0f;
+    _handbrake = set ? 1.0f : 0.0f;
+    return was;
 }

@@ -3,11 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/QVObject.h"
 #include "core/VehicleAccessories.h"
 #include "core/VehicleProperties.h"
 #include "platform/json/JsonDict.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
+#include "vehicle/CarController.h"
 #include "vehicle/CruiseControl.h"
 #include "vehicle/Drivetrain.h"
 #include "vehicle/TravelMeter.h"
@@ -20,6 +22,7 @@ class AudioSource;
 class Rain;
 class VehicleDashboard;
 class Material;
+class PlayerInput;
 class PaintProperties;
 class ParticleSystem;
 class Renderer;
@@ -27,15 +30,15 @@ class TruckChassis;
 class WheelProperties;
 
 // The player's truck as the rest of the game sees it: the truck component of a vehicle's
-// template. The catalogue in core/ reads a template's accessories through the VehicleAccessories
-// base (core must not include this library), so this class keeps AccessoryRoot and Accessories
-// from there.
+// template. It is the truck's controller: it derives from the controller base CarController of
+// the vehicle-physics layer and feeds it the driver's inputs (GetInput). It is also the
+// template's VehicleAccessories, the side the catalogue in core/ reads the accessories through
+// (core must not include this library), so AccessoryRoot and Accessories come from there.
 //
-// Here: the parts the template names, the assembly from a vehicle record (SetProperties and its
-// pieces), the loads and cleanliness, lamps, seat, the driven distance, fuel and the pose
-// record. The driving itself (inputs, cruise, gear requests each frame) runs once the
-// controller base of the vehicle-physics layer is under this class.
-class VehicleInputManager : public VehicleAccessories {
+// Here: the parts the template names, the assembly from a vehicle record (Initialize,
+// SetProperties and its pieces), the driver's inputs with gear requests, cruise and handbrake,
+// the loads and cleanliness, lamps, seat, the driven distance, fuel and the pose record.
+class VehicleInputManager : public CarController, public VehicleAccessories {
 public:
     // --- Set in the truck template --------------------------------------------------------
     std::vector<Ref<SceneObject>> Headlamps;   // one lamp object per beam; index = beam number
@@ -51,13 +54,32 @@ public:
     std::vector<Ref<ParticleSystem>> Exhausts;  // replaced by the fitted exhaust accessory's
 
     // --- Engine moments ---------------------------------------------------------------------
+    // Each runs the base's step first.
     void Awake() override;
     void Start() override;
     // Every frame: the exhaust smoke from the engine (see ExhaustsSmoke).
     void Update() override;
     // Every physics step: cruise, the distance with its achievement and dirt, the tyres' grip
     // at speed.
-    void FixedUpdate() override;
+    void PhysicsStep(float dt) override;
+
+    // --- Driving ------------------------------------------------------------------------------
+    // Assembles the player's truck: the panel, the seat, the camera point (a saved index
+    // outside the points selects point 0), the record's properties, the gearbox setting (vehicle
+    // 20 never manual; "none" (100) automatic), the panel's callbacks, the springs and 1 m/s
+    // forward. Runs after DeserializeState and before the truck's first frame.
+    virtual void Initialize(VehicleProperties& vp, PlayerInput* input, int cam, int gearbox);
+    // The driver's inputs this frame: the panel's pedals and steering, the pending gear request
+    // (with the gear-grinding rule), cruise, blocked inputs and the handbrake.
+    void GetInput(float& throttle, float& brake, float& steer, float& handbrake, float& clutch, bool& startEngine,
+                  int& targetGear) override;
+    // The panel's gearbox action [bool direct, int value].
+    void PerformGearboxAction(const QVObject& arg);
+    void SetCruiseControl(QVTools::CallbackArg callback) { _cruise.Switch(GetDrivetrain().velo, std::move(callback)); }
+    bool ToggleHandBrake();
+    bool SetHandBrake(bool set);
+    void EnableDriverInputs(bool enable) { _disableDriverInputs = !enable; }
+    PlayerInput* Input() const { return _input.get(); }
 
     // --- Pose record ------------------------------------------------------------------------
     // {"pos": [x, y, z], "rot": [x, y, z]} of the truck now, x and y to two decimals and z to a
@@ -163,6 +185,10 @@ private:
     Ref<AlarmBeacons> _beacons;
     Ref<::Rain> _rain;
     Ref<TrafficWaypoint> _currentWaypoint;
+    Ref<PlayerInput> _input;
+    int _gear = -1;  // pending gear request
+    bool _disableDriverInputs = false;
+    float _handbrake = 0.0f;
     Vector3 _prevPos;
     TravelMeter _travel;
     CruiseControl _cruise;

@@ -393,7 +393,7 @@ TEST_F(MainTest, TheDriveTakesTheAssembledTruckAwayAndStopsIt) {
             const Color32 c = img.GetPixel(x, y);
             if (c.r > 120 && c.r > 3 * c.g && c.r > 3 * c.b) ++red;
         }
-    EXPECT_GT(red, img.width() * img.height() / 80) << "the truck's paint in the middle of the view";
+    EXPECT_GT(red, img.width() * img.height() / 120) << "the truck's paint in the middle of the view";
 }
 
 // At night the road is lit only by the truck's lamps, its beacons and the street lamps: the

@@ -19,7 +19,7 @@
 #include "core/LocalPlayer.h"
 #include "core/PaintProperties.h"
 #include "core/UpgradeProperties.h"
-#include "core/VehicleAccessories.h"
+#include "core/VehicleAccessoriesComponent.h"
 #include "core/VehicleProperties.h"
 #include "core/WheelProperties.h"
 #include "platform/engine/Engine.h"
@@ -129,7 +129,7 @@ protected:
                         auto* beacons = AddItemOn<AccessoryProperties>(accessories, 30, 40);
                         beacons->Type = AccessoryType::eBeacons;
                         AddItemOn<AccessoryProperties>(accessories, 31, 40);
-                        root.AddComponent<VehicleAccessories>()->AccessoryRoot = accessories;
+                        root.AddComponent<VehicleAccessoriesComponent>()->AccessoryRoot = accessories;
                     }};
 
 private:

@@ -10,7 +10,7 @@
 #include "core/PaintProperties.h"
 #include "core/PumpProperties.h"
 #include "core/UpgradeProperties.h"
-#include "core/VehicleAccessories.h"
+#include "core/VehicleAccessoriesComponent.h"
 #include "core/WheelProperties.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
@@ -28,7 +28,7 @@ JsonDict Parse(std::string_view text) {
 // A truck template whose accessory root holds the given accessory ids, the last one inactive.
 const Template* TruckTemplate(const std::string& name, std::vector<int> ids) {
     Template::Register(name, [ids](SceneObject& root) {
-        auto* truck = root.AddComponent<VehicleAccessories>();
+        auto* truck = root.AddComponent<VehicleAccessoriesComponent>();
         SceneObject* parts = SceneObject::Create("Accessories", &root.transform());
         truck->AccessoryRoot = parts;
         for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -305,7 +305,7 @@ TEST_F(ItemRecordsTest, OwnershipComesFromTheOwnedItemSet) {
 
 TEST_F(ItemRecordsTest, TruckAccessoriesAreGatheredOnceWithInactiveOnes) {
     SceneObject* truck = SceneObject::Create("Truck");
-    auto* vim = truck->AddComponent<VehicleAccessories>();
+    auto* vim = truck->AddComponent<VehicleAccessoriesComponent>();
     EXPECT_TRUE(vim->Accessories().empty());  // no root: none
 
     SceneObject* parts = SceneObject::Create("Parts", &truck->transform());
