@@ -94,6 +94,17 @@ double Build(VXMinimap& mm) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// The city with its minimap built (drawn, or from the cache); none after failing the state.
+VXMinimap* BuiltCity(benchmark::State& state) {
+    VXMinimap* mm = MakeCity();
+    if (!mm) {
+        Fail(state, "the city map does not load");
+        return nullptr;
+    }
+    Build(*mm);
+    return mm;
+}
+
 void MinimapBuild(benchmark::State& state) {
     Storage storage;
     std::size_t tiles = 0, cells = 0;
@@ -211,14 +222,7 @@ BENCHMARK(RenderAndEncodeSeparately)
 // listed, every tile's name found, the elements made).
 void MinimapCachedStart(benchmark::State& state) {
     Storage storage;
-    {
-        VXMinimap* mm = MakeCity();
-        if (!mm) {
-            Fail(state, "the city map does not load");
-            return;
-        }
-        Build(*mm);
-    }
+    if (!BuiltCity(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         VXMinimap* mm = MakeCity();
@@ -250,12 +254,8 @@ void MinimapViewFirstFrame(benchmark::State& state) {
     int loaded = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        VXMinimap* mm = MakeCity();
-        if (!mm) {
-            Fail(state, "the city map does not load");
-            break;
-        }
-        Build(*mm);
+        VXMinimap* mm = BuiltCity(state);
+        if (!mm) break;
         ShowAtSpawn(*mm);
         state.ResumeTiming();
         mm->Update();
@@ -278,12 +278,8 @@ BENCHMARK(MinimapViewFirstFrame)
 // the same offsets in a plain loop, without the visibility tests or any loading.
 void MinimapViewStep(benchmark::State& state) {
     Storage storage;
-    VXMinimap* mm = MakeCity();
-    if (!mm) {
-        Fail(state, "the city map does not load");
-        return;
-    }
-    Build(*mm);
+    VXMinimap* mm = BuiltCity(state);
+    if (!mm) return;
     SceneObject* truck = ShowAtSpawn(*mm);
     mm->Update();
     const bool slideOnly = state.range(0) != 0;
