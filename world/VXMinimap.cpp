@@ -31,10 +31,13 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-// Floor division and its remainder; the operands of the tile arithmetic are never negative for
-// cells of the map, but a marker may name a cell outside it.
-int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
-int FloorMod(int a, int b) { return a - FloorDiv(a, b) * b; }
+// Floor division and its remainder. The operands of the tile arithmetic are never negative for
+// cells of the map, but a marker may name a cell outside it; 64-bit, so no grid value overflows.
+long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+long long FloorMod(long long a, long long b) { return a - FloorDiv(a, b) * b; }
+
+// A tile index far outside every map stands for "no tile" (keys stay within +-VXCellKey::kLimit).
+int Narrow(long long v) { return static_cast<int>(std::clamp<long long>(v, -4LL * VXCellKey::kLimit, 4LL * VXCellKey::kLimit)); }
 
 }  // namespace
 
@@ -80,13 +83,11 @@ std::string VXMinimap::Stem() const {
 }
 
 VXMinimap::TilePlace VXMinimap::TileOf(int x, int y) const {
-    const int c = std::max(1, _cntpertex);
+    const long long c = std::max(1, _cntpertex);
     const long long dx = static_cast<long long>(_maxx) - x;
     const long long dy = static_cast<long long>(y) - _miny;
-    // Keys are bounded (VXCellKey::kLimit), so the differences fit an int for any cell of the map.
-    const int ix = static_cast<int>(std::clamp<long long>(dx, -VXCellKey::kLimit * 4LL, VXCellKey::kLimit * 4LL));
-    const int iy = static_cast<int>(std::clamp<long long>(dy, -VXCellKey::kLimit * 4LL, VXCellKey::kLimit * 4LL));
-    return {FloorDiv(ix, c), FloorDiv(iy, c), FloorMod(ix, c), FloorMod(iy, c)};
+    return {Narrow(FloorDiv(dx, c)), Narrow(FloorDiv(dy, c)), static_cast<int>(FloorMod(dx, c)),
+            static_cast<int>(FloorMod(dy, c))};
 }
 
 int VXMinimap::Progress() const {

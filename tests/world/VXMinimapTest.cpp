@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -479,6 +480,11 @@ TEST_F(VXMinimapViewTest, MarkersArePinnedToTheirCellsSquare) {
         {5, 0, -27, 27, 4, {2 * 64 + 48, 48, 0}},     // 64 * 81 / 108 = 48
         {0, 8, 0, 0, -1, {}},                         // y 8 lies in tile row 1: none
         {40, 0, 0, 0, -1, {}},                        // beyond the highest x
+        {std::numeric_limits<int>::min(), 0, 0, 0, -1, {}},  // far beyond, without overflow
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, 0, -1, {}},
+        {39, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0,
+         {static_cast<float>(64LL * (54 - static_cast<long long>(std::numeric_limits<int>::min())) / 108),
+          static_cast<float>(64LL * (static_cast<long long>(std::numeric_limits<int>::max()) + 54) / 108), 0}},
     };
     for (const Case& c : cases) {
         SceneObject* marker = SceneObject::Create("Marker");
