@@ -21,6 +21,7 @@ namespace {
 constexpr float kHoldSpeed = 0.5f;
 constexpr float kCurveSpeed = 2.0f;
 constexpr float kScrapeTime = 0.5f;  // seconds a scrape sounds on after the hit
+constexpr float kTankMassStep = 0.5f;  // kg of fuel burnt before the body's mass follows
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
@@ -176,6 +177,8 @@ void CarPhysics::Awake() {
 
 void CarPhysics::Start() {
     ApplyDriveLayout();
+    if (const Rigidbody* rb = body()) _bodyMass = rb->mass();
+    UpdateTankMass();
     if (drivetrain.totalMass == -1.0f) drivetrain.totalMass = Mass();
     drivetrain.Start();
     _started = true;
@@ -194,9 +197,24 @@ void CarPhysics::FixedUpdate() {
     UpdateWheels(dt);
     stepLog.push_back(Stage::FuelTanks);
     drivetrain.UpdateFuelTanks(dt);
+    UpdateTankMass();
     stepLog.push_back(Stage::Sounds);
     UpdateSounds(dt);
     if (CarPhysicsStage* s = soundController.get(); s && s->enabled()) s->PhysicsStep(dt);
+}
+
+void CarPhysics::UpdateTankMass() {
+    Rigidbody* rb = body();
+    if (!rb) return;
+    float tanks = 0.0f;
+    bool any = false;
+    for (const FuelTank& tank : drivetrain.fuelTanks)
+        if (!tank.Simple) {
+            tanks += tank.Mass();
+            any = true;
+        }
+    // A change of mass rebuilds the body: only for a change worth it.
+    if (any && std::fabs(rb->mass() - (_bodyMass + tanks)) >= kTankMassStep) rb->SetMass(_bodyMass + tanks);
 }
 
 void CarPhysics::UpdateWheels(float dt) {

@@ -32,7 +32,8 @@ enum class DriveLayout {
 //   2. the drivetrain (Drivetrain::FixedUpdate): engine, clutch, gearbox, powered wheels' spin;
 //   3. the wheels (UpdateWheels): suspension, brakes, tyre forces on the body, wheel spin, and
 //      the vehicle dynamics;
-//   4. the fuel tanks (Drivetrain::UpdateFuelTanks);
+//   4. the fuel tanks (Drivetrain::UpdateFuelTanks); a tank that is not simple is fixed to the
+//      truck in every motion, so its mass (fuel and tank) joins the body's (UpdateTankMass);
 //   5. the sounds: the physical sound values (UpdateSounds), then the sound controller
 //      (soundController->PhysicsStep).
 // stepLog records the stages of the last step in this order (for tests and tools).
@@ -95,6 +96,8 @@ public:
     // The parts of the step, for tools that run them one by one.
     void UpdateWheels(float dt);
     void UpdateSounds(float dt);
+    // The body's mass: its own plus every tank that is not simple (each half kilogram of fuel).
+    void UpdateTankMass();
 
 private:
     struct BodyMotion;
@@ -119,5 +122,6 @@ private:
     mutable Ref<Rigidbody> _body;
     std::vector<int> _powered;
     float _scrapeTimer = 0.0f;  // seconds of scrape left after the last hit
+    float _bodyMass = 0.0f;     // the body's own mass, without the tanks that are not simple
     bool _started = false;
 };

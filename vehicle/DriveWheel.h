@@ -4,7 +4,7 @@
 // wheel and keeps these values current; the drivetrain changes the angular velocity and fills
 // the drive inertia and locking impulse every physics step.
 struct DriveWheel {
-    float wheelImpulse = 0.0f;       // impulse of the road on the wheel this step (N m s)
+    float wheelImpulse = 0.0f;       // impulse of the road (and brakes) on the wheel this step (N m s)
     float rotationalInertia = 1.0f;  // kg m^2
     float angularVelocity = 0.0f;    // rad/s, positive rolling forwards
     float tireVelo = 0.0f;           // speed of the tyre's contact patch (m/s)

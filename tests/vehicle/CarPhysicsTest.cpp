@@ -287,3 +287,24 @@ TEST_F(CarPhysicsTest, DriveLayoutChoosesThePoweredWheels) {
                       std::find(c.wheels.begin(), c.wheels.end(), static_cast<int>(i)) != c.wheels.end());
     }
 }
+
+TEST_F(CarPhysicsTest, ATankThatIsNotSimpleCarriesItsFuelInTheBodysMass) {
+    MeshRoad("Road", 4000, 6);
+    TruckFigures figures = Urban();
+    figures.tankCapacity = 200.0f;
+    truck = AssembleTruck("Truck", figures, Vector3(0, 0.05f, -1800.0f));
+    FuelTank& tank = truck->drivetrain.fuelTanks[0];
+    tank.Simple = false;
+    pedals = truck->sceneObject().AddComponent<Pedals>();
+    truck->controller = pedals;
+    Step();
+    const float own = figures.mass;
+    EXPECT_NEAR(truck->body()->mass(), own + 200.0f * tank.fuelDensity() + tank.tankWeight(), 0.01f);
+    // Burning fuel lightens the body, in steps of half a kilogram at most.
+    tank.currentFuel(100.0f);
+    Step();
+    EXPECT_NEAR(truck->body()->mass(), own + 100.0f * tank.fuelDensity() + tank.tankWeight(), 0.5f);
+    tank.currentFuel(99.9f);
+    Step();
+    EXPECT_NEAR(truck->body()->mass(), own + 100.0f * tank.fuelDensity() + tank.tankWeight(), 0.5f);
+}
