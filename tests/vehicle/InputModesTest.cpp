@@ -304,6 +304,15 @@ TEST_F(WheelModeTest, PedalsAndShowing) {
     EXPECT_EQ(d.brake, 0.0f);
 }
 
+TEST_F(WheelModeTest, AWheelWithoutLockDoesNotSteer) {
+    panel->MaxSteerAngle = 0;  // a zero full lock would divide by zero
+    Turn(0, 90);
+    const Drive d = Read(*panel);
+    EXPECT_EQ(panel->wheelAngle(), 0.0f);
+    EXPECT_EQ(d.steer, 0.0f);
+    Lift();
+}
+
 // --- Tilt ------------------------------------------------------------------------------------
 
 TEST_F(InputModesTest, TiltSteersByTheAccelerationAtTheSensitivity) {
