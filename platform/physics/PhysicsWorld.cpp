@@ -897,7 +897,8 @@ void PhysicsWorld::ShiftOrigin(const Vector3& shift) {
     // to their bodies).
     for (Collider* c : _colliders) {
         auto& s = St(*c);
-        if (s.object && (s.proxy.kind == Kind::Static || s.proxy.kind == Kind::Character)) s.position += shift;
+        if (s.object && s.inWorld && (s.proxy.kind == Kind::Static || s.proxy.kind == Kind::Character))
+            s.position += shift;
     }
     for (Rigidbody* b : _bodies) {
         auto& st = St(*b);
