@@ -2,8 +2,10 @@
 // drivetrain alone (the reference, on the drivetrain tests' stand-in for the wheels), then the
 // same step with the controller's per-step work (speed read-out, cruise, distance, dirt and the
 // achievement count, grip over six wheels, parking-brake indicator), and one frame of its
-// per-frame work (exhaust feed, fuel gauge, two mirrors' schedules) beside it. Each is repeated;
-// the median and the worst repetition are reported.
+// per-frame work (exhaust feed, fuel gauge, two mirrors' schedules) beside it. Then the whole
+// aerial-ladder template (six wheels on the physics layer) for one fixed-step frame, driven by
+// its controller through a panel, beside the same truck on the layer's plain pedals. Each is
+// repeated; the median and the worst repetition are reported.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,7 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "content/gamedata/GameDataTemplate.h"
 #include "core/AchievementManager.h"
+#include "core/GameDataProperties.h"
+#include "core/VehicleProperties.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicle/CarPhysics.h"
+#include "vehicle/PlayerInput.h"
+#include "vehicle/TruckAssembly.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -21,6 +33,10 @@
 #include "vehicle/TruckGauges.h"
 #include "vehicle/VehicleInputManager.h"
 #include "vehicle/VehicleMirror.h"
+
+#ifndef HYDRANT_SOURCE_CONTENT
+#define HYDRANT_SOURCE_CONTENT "content"
+#endif
 
 namespace {
 
@@ -122,5 +138,75 @@ void BM_ControllerFrame(benchmark::State& state) {
     for (auto _ : state) t.ControllerFrame();
 }
 BENCHMARK(BM_ControllerFrame)->Unit(benchmark::kNanosecond)->Repetitions(9)->ComputeStatistics("worst", Worst)->DisplayAggregatesOnly(true);
+
+// The catalogue's aerial ladder from its template on a wide floor, assembled as a spawn does,
+// at 0.6 throttle; every 500 steps it is put back at the start (outside the timing).
+class BenchPanel : public PlayerInput {
+public:
+    void GetInput(float& t, float& b, float& s, float& h) override {
+        t = 0.6f;
+        b = s = h = 0.0f;
+    }
+};
+
+struct TemplateTruck {
+    SceneObject* truck = nullptr;
+    VehicleInputManager* vim = nullptr;
+
+    explicit TemplateTruck(bool pedals) {
+        Engine::Reset();
+        GameDataProperties::SetContentFolder(HYDRANT_SOURCE_CONTENT);
+        GameDataTemplate::Register();
+        auto* catalogue = Instantiate(*Template::Find(GameDataTemplate::templateName))->GetComponent<GameDataProperties>();
+        VehicleProperties* vp = catalogue ? catalogue->GetVehicle(4) : nullptr;
+        if (!vp || !vp->Prefab) return;
+        auto* floor = SceneObject::Create("Floor")->AddComponent<BoxCollider>();
+        floor->SetSize({400, 1, 400});
+        floor->SetCenter({0, -0.5f, 0});
+        truck = Instantiate(*vp->Prefab, Vector3(0, 0.05f, -150), Quaternion::identity);
+        vim = truck->GetComponent<VehicleInputManager>();
+        vim->Initialize(*vp, SceneObject::Create("Panel")->AddComponent<BenchPanel>(), 1, 0);
+        if (pedals) AddPedals(*truck->GetComponent<CarPhysics>())->throttle = 0.6f;
+        for (int i = 0; i < 300; ++i) Engine::Frame(Time::fixedDeltaTime);
+    }
+    ~TemplateTruck() {
+        Engine::Reset();
+        AchievementManager::ResetInstance();
+    }
+    void Run(benchmark::State& state) {
+        if (!truck) {
+            state.SkipWithError("the aerial ladder's template does not load");
+            return;
+        }
+        int n = 0;
+        for (auto _ : state) {
+            Engine::Frame(Time::fixedDeltaTime);
+            if (++n % 500 == 0) {
+                state.PauseTiming();
+                truck->GetComponent<Rigidbody>()->SetPosition(Vector3(0, 0.05f, -150));
+                truck->transform().SetPosition(Vector3(0, 0.05f, -150));
+                vim->ResetDistancePosition();
+                state.ResumeTiming();
+            }
+        }
+        state.counters["kmh"] = vim->GetDrivetrain().FakeVeloKmh();
+    }
+};
+
+void BM_TemplateTruckOnPedals(benchmark::State& state) {
+    TemplateTruck t(true);
+    t.Run(state);
+}
+BENCHMARK(BM_TemplateTruckOnPedals)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("worst", Worst)->DisplayAggregatesOnly(true);
+
+void BM_TemplateTruckWithController(benchmark::State& state) {
+    TemplateTruck t(false);
+    t.Run(state);
+}
+BENCHMARK(BM_TemplateTruckWithController)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("worst", Worst)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
