@@ -81,9 +81,6 @@ int DriveCheck::Run(const Options& options) {
         return 1;
     }
     vim->DeserializeState(vp->State());
-    vim->Initialize(*vp, input, 1, static_cast<int>(GearboxType::eAutomatic));
-    const Drivetrain& d = vim->GetDrivetrain();
-
     Camera* camera = nullptr;
     if (!options.screenshot.empty() || Window::IsOpen()) {
         SceneObject* view = SceneObject::Create("Camera");
@@ -93,13 +90,12 @@ int DriveCheck::Run(const Options& options) {
         camera->clearFlags = CameraClearFlags::SolidColor;
         camera->backgroundColor = Color(0.6f, 0.75f, 0.9f, 1);
         auto* chase = view->AddComponent<CameraSmoothFollow>();
-        chase->Target = &truck->transform();
-        chase->Distance = 14;
-        chase->Height = 6;
-        chase->TargetHeightRatio = 0.4f;
         chase->CollisionLayers = 0;
-        chase->Reset();
+        vim->SetMainCameraScript(chase);  // the truck's chase point places it
     }
+    vim->Initialize(*vp, input, 1, static_cast<int>(GearboxType::eAutomatic));
+    const Drivetrain& d = vim->GetDrivetrain();
+
 
     std::printf("drive: %s (truck %d), %.0f kg on %zu wheels, tank %.0f of %.0f l, for %d frames of %.4f s\n",
                 vp->Name.c_str(), id, static_cast<double>(truck->GetComponent<Rigidbody>()->mass()), physics->axles.wheels.size(),

@@ -25,7 +25,14 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "vehicle/AlarmBeacons.h"
+#include "vehicle/CameraFreeView.h"
+#include "vehicle/CameraSettings.h"
+#include "vehicle/CameraSmoothFollow.h"
+#include "vehicle/CameraTopFollow.h"
+#include "world/GameManager.h"
 #include "vehicle/CarPhysics.h"
 #include "vehicle/ReverseLights.h"
 #include "vehicle/TruckChassis.h"
@@ -77,6 +84,9 @@ void VehicleInputManager::Awake() {
             if (t) d.fuelTanks.emplace_back();
     d.objectName = sceneObject().name;
     _rain = GetComponentInChildren<::Rain>(true);
+    // In the world scene the chase camera on the main camera moves the view to begin with.
+    if (GameManager* gm = GameManager::Instance(); gm && gm->IsCarGameManager())
+        if (Camera* main = Camera::main()) _MainCameraScript = main->GetComponent<CameraSmoothFollow>();
     // The lamps and gauges read the drivetrain through the truck, so a truck being taken apart
     // reads as none.
     const DrivetrainSource source = [self = Ref<VehicleInputManager>(this)]() -> const ::Drivetrain* {
@@ -320,13 +330,84 @@ bool VehicleInputManager::IsHeadlamps() const { return !Headlamps.empty() && Hea
 
 // --- Cameras and seat ------------------------------------------------------------------------------
 
-int VehicleInputManager::SelectCamera(int cam) {
-    _cam = TruckSetup::CameraIndex(cam, GetMaxCameras());
-    ActivateFirstPersonObjects(GetMaxCameras() > 0 && DrivingCameras[static_cast<std::size_t>(_cam)] &&
-                               (DrivingCameras[static_cast<std::size_t>(_cam)]->tag() == "FirstPersonObjects" ||
-                                DrivingCameras[static_cast<std::size_t>(_cam)]->tag() == "FirstPersonCamera"));
-    if (_beacons) _beacons->SetFirstPersonCamera(IsFirstPersonCamera());
+int VehicleInputManager::SetCamera(int cam) {
+    cam = TruckSetup::CameraIndex(cam, GetMaxCameras());
+    _cam = cam;
+    Transform* point = GetMaxCameras() > 0 ? DrivingCameras[static_cast<std::size_t>(cam)].get() : nullptr;
+    const std::string tag = point ? point->tag() : std::string();
+    SceneObject* view = _MainCameraScript ? &_MainCameraScript->sceneObject() : nullptr;
+    auto* follow = view ? view->GetComponent<CameraSmoothFollow>() : nullptr;
+    auto* free = view ? view->GetComponent<CameraFreeView>() : nullptr;
+    auto* top = view ? view->GetComponent<CameraTopFollow>() : nullptr;
+    ActivateFirstPersonObjects(tag == "FirstPersonObjects" || tag == "FirstPersonCamera");
+    auto headlampLights = [this] {
+        std::vector<Light*> lights;
+        for (const Ref<SceneObject>& lamp : Headlamps)
+            if (lamp && lamp->activeInHierarchy())
+                for (Light* l : lamp->GetComponentsInChildren<Light>()) lights.push_back(l);
+        return lights;
+    };
+    if (_flare)
+        for (Light* l : headlampLights()) l->flare = _flare;
+    if (_beacons) _beacons->SetFirstPersonCamera(tag == "FirstPersonCamera");
+    if (!point || !view) return cam;
+    const Ref<VehicleInputManager> self(this);
+    if (tag == "FirstPersonCamera") {
+        if (free) {
+            _MainCameraScript = free;
+            view->transform().SetParent(&transform(), false);
+            view->transform().SetLocalEulerAngles(point->localEulerAngles());
+            free->Target(point);
+            free->Controller([self] { return self ? self->steerInput : 0.0f; });
+            free->SetEnabled(true);
+            free->Reset();
+        }
+        if (follow) follow->SetEnabled(false);
+        if (top) top->SetEnabled(false);
+    } else if (tag == "FollowCamera") {
+        if (free) free->SetEnabled(false);
+        if (top) top->SetEnabled(false);
+        if (follow) {
+            follow->SetEnabled(true);
+            _MainCameraScript = follow;
+            view->transform().SetParent(nullptr, true);
+            follow->Target = &transform();
+            follow->Distance = std::fabs(point->localPosition().z);
+            follow->Height = std::fabs(point->localPosition().y);
+            const CameraSettings* settings = point->GetComponent<CameraSettings>();
+            follow->TargetHeightRatio = settings ? settings->HeightRatio : 0.5f;
+            follow->Reset();
+        }
+    } else {
+        if (free) free->SetEnabled(false);
+        if (follow) follow->SetEnabled(false);
+        view->transform().SetPositionAndRotation(point->position(), point->rotation());
+        view->transform().SetParent(&transform(), true);
+        if (tag == "TopCamera" && top) {
+            top->SetEnabled(true);
+            for (Light* l : headlampLights()) {
+                if (!_flare) _flare = l->flare;
+                l->flare.reset();
+            }
+            top->drivetrain = [self]() -> const ::Drivetrain* { return self ? &self->GetDrivetrain() : nullptr; };
+            top->Reset();
+            _MainCameraScript = top;
+        } else if (top) {
+            top->SetEnabled(false);
+        }
+    }
+    return cam;
+}
+
+int VehicleInputManager::ChangeCamera() {
+    if (GetMaxCameras() < 2) return 0;
+    SetCamera((_cam + 1) % GetMaxCameras());
+    if (_rain) _rain->SetCamraLocation(IsFirstPersonCamera());
     return _cam;
+}
+
+void VehicleInputManager::OnMapShift(const Vector3&) {
+    if (auto* follow = dynamic_cast<CameraSmoothFollow*>(_MainCameraScript.get())) follow->Reset();
 }
 
 bool VehicleInputManager::IsFirstPersonCamera() const {
@@ -367,6 +448,10 @@ void VehicleInputManager::AdjustSeat(float updown, float fwdbck, float leftright
     _seatpos = {updown, fwdbck, leftright};
     if (_seatRecord) _seatRecord->SetSeatPos(_seatpos);
     UpdateFirstPersonSeatPos();
+    if (auto* free = dynamic_cast<CameraFreeView*>(_MainCameraScript.get()); free && !DrivingCameras.empty() && DrivingCameras[0]) {
+        free->transform().SetLocalPosition(DrivingCameras[0]->localPosition());
+        free->transform().SetLocalEulerAngles(DrivingCameras[0]->localEulerAngles());
+    }
 }
 
 void VehicleInputManager::GetSeatAdjustments(float& updown, float& fwdbck, float& leftright) const {
@@ -433,7 +518,9 @@ void VehicleInputManager::Initialize(VehicleProperties& vp, PlayerInput* input, 
         });
         signals->steerInput = [self] { return self ? self->steerInput : 0.0f; };
     }
-    _cam = SelectCamera(cam);
+    if (CameraFreeView* free = Camera::main() ? Camera::main()->GetComponent<CameraFreeView>() : nullptr)
+        free->Controller([self] { return self ? self->steerInput : 0.0f; });
+    _cam = SetCamera(cam);
     SetProperties(vp, true);
     SetGearbox(vp.ID, gearbox);
     Drivetrain& d = GetDrivetrain();
@@ -485,7 +572,10 @@ void VehicleInputManager::GetInput(float& throttle, float& brake, float& steer, 
     Drivetrain& d = GetDrivetrain();
     targetGear = GearRequest::Resolve(d, _gear);
     _gear = GearRequest::kNone;
-    if (PlayerInput* panel = _input.get(); panel && targetGear == d.gear && panel->Gear() != d.gear) panel->SetGear(d.gear);
+    if (PlayerInput* panel = _input.get(); panel && targetGear == d.gear && panel->Gear() != d.gear) {
+        panel->SetGear(d.gear);
+        if (auto* follow = dynamic_cast<CameraSmoothFollow*>(_MainCameraScript.get())) follow->LockWhenOrbited(d.gear < d.neutral);
+    }
     _cruise.Input(throttle, brake, Time::deltaTime);
     clutch = 0.0f;
     startEngine = false;

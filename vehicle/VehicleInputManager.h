@@ -21,6 +21,7 @@ class TrafficWaypoint;
 class AudioSource;
 class Rain;
 class VehicleDashboard;
+class Flare;
 class Material;
 class PlayerInput;
 class PaintProperties;
@@ -140,8 +141,22 @@ public:
     // --- Cameras and seat ---------------------------------------------------------------------
     int GetMaxCameras() const { return static_cast<int>(DrivingCameras.size()); }
     int GetActiveCamera() const { return _cam; }
-    // The camera point index for a saved one (outside the points: point 0), made active.
-    int SelectCamera(int cam);
+    // Makes camera point `cam` the driving camera (an index outside the points selects point 0):
+    // the cab-view objects, the headlamps' flares, the light bar's first-person flag and the
+    // camera component its tag picks ("FirstPersonCamera": the free view at the eye point,
+    // "FollowCamera": the chase camera, any other a fixed point, "TopCamera" with the top
+    // view). The index made active.
+    int SetCamera(int cam);
+    // The next camera point (fewer than two: 0, nothing changes); the rain hears whether the
+    // view is now in the cab.
+    virtual int ChangeCamera();
+    // The camera component that moves the main camera now, or none.
+    Behaviour* MainCameraScript() const { return _MainCameraScript.get(); }
+    Behaviour* CameraScript() const { return _MainCameraScript.get(); }
+    // Callers with their own main camera (the drive check) hand its chase camera here.
+    void SetMainCameraScript(Behaviour* script) { _MainCameraScript = script; }
+    // The world moved by `shift`: the chase camera snaps back behind the truck.
+    void OnMapShift(const Vector3& shift);
     bool IsFirstPersonCamera() const;
     void ActivateFirstPersonObjects(bool active);
     // Takes the record's seat values and keeps writing changes back into it.
@@ -186,6 +201,8 @@ private:
     Ref<::Rain> _rain;
     Ref<TrafficWaypoint> _currentWaypoint;
     Ref<PlayerInput> _input;
+    Ref<Behaviour> _MainCameraScript;
+    std::shared_ptr<Flare> _flare;  // the headlamps' flare, held while the top camera is active
     int _gear = -1;  // pending gear request
     bool _disableDriverInputs = false;
     float _handbrake = 0.0f;

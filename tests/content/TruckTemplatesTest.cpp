@@ -123,11 +123,11 @@ TEST_F(TruckTemplatesTest, CamerasSeatAndCabViews) {
         ASSERT_FALSE(vim->ShadowCasters.empty());
         for (const Ref<Renderer>& caster : vim->ShadowCasters) ASSERT_NE(caster->transform().parent()->GetComponent<Renderer>(), nullptr);
         EXPECT_FALSE(vim->InteriorObjects[0]->activeSelf()) << "the cab's inside is shown only in the cab views";
-        EXPECT_EQ(vim->SelectCamera(0), 0);
+        EXPECT_EQ(vim->SetCamera(0), 0);
         EXPECT_TRUE(vim->InteriorObjects[0]->activeSelf());
         EXPECT_FALSE(vim->ExteriorObjects[0]->activeSelf());
         EXPECT_FALSE(vim->ShadowCasters[0]->enabled());
-        EXPECT_EQ(vim->SelectCamera(1), 1);
+        EXPECT_EQ(vim->SetCamera(1), 1);
         EXPECT_FALSE(vim->InteriorObjects[0]->activeSelf());
         EXPECT_TRUE(vim->ShadowCasters[0]->enabled());
     }
@@ -456,7 +456,7 @@ TEST_F(TruckTemplatesTest, EachTruckStandsOnItsSpringsAndDrivesOff) {
         auto* physics = truck->GetComponent<CarPhysics>();
         EXPECT_EQ(physics->controller.get(), vim) << "the truck is its physics layer's controller";
         EXPECT_EQ(physics->axles.frontAxle().suspensionRate, truck->GetComponent<TruckChassis>()->axles[0].springRate);
-        vim->SelectCamera(1);
+        vim->SetCamera(1);
         for (int i = 0; i < 90; ++i) Engine::Frame(1.0f / 60.0f);
         const float rest = truck->transform().position().y;
         EXPECT_NEAR(rest, 0.0f, 0.15f) << "resting on its wheels, the body clear of the road";

@@ -16,6 +16,13 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Flare.h"
+#include "platform/render/Light.h"
+#include "vehicle/CameraFreeView.h"
+#include "vehicle/CameraSettings.h"
+#include "vehicle/CameraSmoothFollow.h"
+#include "vehicle/CameraTopFollow.h"
 #include "vehicle/VehicleInputManager.h"
 
 class VehicleInputManagerTest : public ::testing::Test {
@@ -171,8 +178,8 @@ TEST_F(VehicleInputManagerTest, SeatMovesTheEyePointAndLandsInTheRecord) {
     EXPECT_EQ(up, 0.5f);
     EXPECT_EQ(fwd, 0.75f);
     EXPECT_EQ(side, 0.0f);
-    EXPECT_EQ(vim->SelectCamera(3), 0) << "a saved camera beyond the points selects point 0";
-    EXPECT_EQ(vim->SelectCamera(-2), 0) << "and one below 0 too";
+    EXPECT_EQ(vim->SetCamera(3), 0) << "a saved camera beyond the points selects point 0";
+    EXPECT_EQ(vim->SetCamera(-2), 0) << "and one below 0 too";
     EXPECT_TRUE(vim->IsFirstPersonCamera());
 }
 
@@ -230,4 +237,64 @@ TEST_F(VehicleInputManagerTest, DrivingCountsDistanceAchievementAndDirt) {
     EXPECT_EQ(vim->GetFuelLevel(), 0.0f);
     vim->AddFuel(10.0f);
     vim->ResetFuelConsumed();
+}
+
+// A truck with one point of each kind, and the main camera with its three camera components.
+TEST_F(VehicleInputManagerTest, EachCameraPointsTagPicksItsCameraComponent) {
+    struct Point {
+        const char* name;
+        const char* tag;
+        Vector3 at;
+    };
+    for (const Point& p : {Point{"Eye", "FirstPersonCamera", {-0.6f, 2, 2}}, Point{"Chase", "FollowCamera", {0, 4.5f, -9}},
+                           Point{"Top", "TopCamera", {0, 25, -5}}, Point{"Bumper", "FixedCamera", {0, 1, 4}}}) {
+        SceneObject* o = SceneObject::Create(p.name, &truck->transform());
+        o->tag = p.tag;
+        o->transform().SetLocalPosition(p.at);
+        SceneObject::Create("LeanStart", &o->transform());
+        vim->DrivingCameras.emplace_back(&o->transform());
+    }
+    vim->DrivingCameras[1]->sceneObject().AddComponent<CameraSettings>()->HeightRatio = 0.3f;
+    SceneObject* lamp = SceneObject::Create("Low", &truck->transform());
+    auto* beam = lamp->AddComponent<Light>();
+    auto flare = std::make_shared<Flare>();
+    beam->flare = flare;
+    vim->Headlamps = {lamp};
+    SceneObject* view = SceneObject::Create("MainCamera");
+    view->tag = "MainCamera";
+    view->AddComponent<Camera>();
+    auto* follow = view->AddComponent<CameraSmoothFollow>();
+    auto* free = view->AddComponent<CameraFreeView>();
+    auto* top = view->AddComponent<CameraTopFollow>();
+    vim->SetMainCameraScript(follow);
+
+    EXPECT_EQ(vim->SetCamera(1), 1);
+    EXPECT_EQ(vim->MainCameraScript(), follow);
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_FALSE(free->enabled() || top->enabled());
+    EXPECT_EQ(follow->Distance, 9.0f);
+    EXPECT_EQ(follow->Height, 4.5f);
+    EXPECT_EQ(follow->TargetHeightRatio, 0.3f);
+    EXPECT_EQ(view->transform().parent(), nullptr);
+
+    EXPECT_EQ(vim->ChangeCamera(), 2);  // the top view takes the headlamps' flare
+    EXPECT_EQ(vim->MainCameraScript(), top);
+    EXPECT_TRUE(top->enabled());
+    EXPECT_FALSE(beam->flare);
+    EXPECT_EQ(view->transform().parent(), &truck->transform());
+
+    EXPECT_EQ(vim->ChangeCamera(), 3);  // a fixed point: the view sits there, the script stays
+    EXPECT_EQ(vim->MainCameraScript(), top);
+    EXPECT_FALSE(top->enabled() || follow->enabled() || free->enabled());
+    EXPECT_LT(Vector3::Distance(view->transform().position(), vim->DrivingCameras[3]->position()), 1e-4f);
+    EXPECT_EQ(beam->flare, flare) << "given back on the next choice";
+
+    EXPECT_EQ(vim->ChangeCamera(), 0);  // the cab view
+    EXPECT_EQ(vim->MainCameraScript(), free);
+    EXPECT_TRUE(free->enabled());
+    EXPECT_TRUE(vim->IsFirstPersonCamera());
+    EXPECT_EQ(view->transform().parent(), &truck->transform());
+
+    vim->DrivingCameras.resize(1);
+    EXPECT_EQ(vim->ChangeCamera(), 0) << "one point: nothing to change";
 }
