@@ -172,24 +172,29 @@ void BuildAgent(SceneObject& root, const Look& look) {
 
 using Builder = void (*)(SceneObject&, const Look&);
 
-std::vector<const Template*> MakeTemplates(const char* suffix, Builder build) {
-    std::vector<const Template*> out;
-    for (const Look& look : Looks())
-        out.push_back(new Template(std::string(look.name) + suffix, [&look, build](SceneObject& root) { build(root, look); }));
-    return out;
-}
+// One template per look, kept for the process like every template.
+struct TemplateSet {
+    std::vector<std::unique_ptr<Template>> owned;
+    std::vector<const Template*> list;
+    TemplateSet(const char* suffix, Builder build) {
+        for (const Look& look : Looks()) {
+            owned.push_back(std::make_unique<Template>(std::string(look.name) + suffix,
+                                                       [&look, build](SceneObject& root) { build(root, look); }));
+            list.push_back(owned.back().get());
+        }
+    }
+};
 }  // namespace
 
 namespace pedestrians {
-// Made once and kept for the process, like every template.
 const std::vector<const Template*>& Templates() {
-    static const std::vector<const Template*> templates = MakeTemplates("", BuildPedestrian);
-    return templates;
+    static const TemplateSet templates("", BuildPedestrian);
+    return templates.list;
 }
 
 const std::vector<const Template*>& AgentTemplates() {
-    static const std::vector<const Template*> templates = MakeTemplates("Agent", BuildAgent);
-    return templates;
+    static const TemplateSet templates("Agent", BuildAgent);
+    return templates.list;
 }
 
 const Template& Waypoint() {
