@@ -264,6 +264,9 @@ VXAsset* AddPropClass(SceneObject& root, const PropIds::Info& info, const std::v
     if (info.propClass == "VXText") {
         auto* sign = root.AddComponent<VXText>();
         sign->BaseMaterial = MaterialOf(Paint::SignFace);
+        // A box's texture reads left to right from its -z side: turned round, the face reads
+        // from the front, where the sign's heading points.
+        parts.front()->transform().SetLocalEulerAngles({0, 180, 0});
         return sign;
     }
     return root.AddComponent<VXAsset>();
