@@ -16,8 +16,8 @@
 
 namespace {
 
-// Below this ground speed (m/s) the tyre's slip is too small a measure: a tyre there holds up
-// to its peak grip, fading to the slip curves by kCurveSpeed.
+// Below this ground speed (m/s) the tyre's slip ratio is too small a measure: along the
+// tyre it holds up to its peak grip, fading to the slip curve by kCurveSpeed.
 constexpr float kHoldSpeed = 0.5f;
 constexpr float kCurveSpeed = 2.0f;
 constexpr float kScrapeTime = 0.5f;  // seconds a scrape sounds on after the hit
@@ -339,7 +339,10 @@ void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
         const float peak = std::max(w.m_gripMaterial, 0.0f) * w.tyreLoad * dt;
         const float hold = Mathf::Clamp01((kCurveSpeed - std::fabs(vLong)) / (kCurveSpeed - kHoldSpeed));
         c.limitX = peak * std::max(std::fabs(w.tyre.Longitudinal(w.slipRatio)), hold);
-        c.limitY = peak * std::max(std::fabs(w.tyre.Lateral(w.slipAngle)), hold);
+        // Across the tyre the curve alone: even a truck at rest slides sideways by enough for
+        // its slip angle to hold it, and a tandem axle scrubbing round a tight turn at walking
+        // pace must not hold the truck as if it were parked.
+        c.limitY = peak * std::fabs(w.tyre.Lateral(w.slipAngle));
         c.brakeCapacity = (w.brakeTorque + rollingResistance * w.suspensionForce * w.radius) * dt;
         const float height = Vector3::Dot(com - w.hitPoint, up);
         c.point = w.hitPoint + up * (height * (1.0f - Mathf::Clamp01(rollInfluence)));
@@ -359,10 +362,19 @@ void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
             const float groundSpeed = Vector3::Dot(v, w.forwardDir) - c.impulseX / c.massShare;
             const float across = Vector3::Dot(v, w.sideDir) - c.impulseY / c.massAcross;
             float y = std::clamp(-across * c.massAcross, -c.limitY, c.limitY);
-            // Friction circle: the side force leaves the rest of the grip to the tread.
+            WheelImpulses s = SolveWheel(spin, groundSpeed, w.radius, inertia, c.massShare, c.limitX, c.brakeCapacity);
+            // Friction circle: together no more than the larger limit, shared in proportion to
+            // what each asks, so a spinning or locked wheel gives up its side grip too. Brakes
+            // that were holding the wheel hold it against the smaller tread impulse.
             const float grip = std::max(c.limitX, c.limitY);
-            const float limitX = std::min(c.limitX, std::sqrt(std::max(grip * grip - y * y, 0.0f)));
-            const WheelImpulses s = SolveWheel(spin, groundSpeed, w.radius, inertia, c.massShare, limitX, c.brakeCapacity);
+            const float total = std::sqrt(s.tread * s.tread + y * y);
+            if (total > grip && total > 0.0f) {
+                const float scale = grip / total;
+                s.tread *= scale;
+                y *= scale;
+                if (std::fabs(s.brake) < c.brakeCapacity)
+                    s.brake = std::clamp(-spin * inertia + s.tread * w.radius, -c.brakeCapacity, c.brakeCapacity);
+            }
             const float dx = s.tread - c.impulseX;
             const float dy = y - c.impulseY;
             w.angularVelocity += (s.brake - c.brakeImpulse - dx * w.radius) / inertia;

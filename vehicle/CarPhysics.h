@@ -43,7 +43,8 @@ enum class DriveLayout {
 // damper force (bump or rebound rate), and an anti-roll force ties the two sides of an axle.
 // The tyre's forces come from its slip: the slip ratio (tread speed minus ground speed over
 // ground speed) along the tyre and the slip angle across it, each through a peaked curve
-// (WheelTyre) times the wheel's grip and load. Within each step the forces are solved as
+// (WheelTyre) times the wheel's grip and load, the two sharing one friction circle in
+// proportion to what each asks (a spinning wheel loses side grip). Within each step the forces are solved as
 // impulses at the contacts, a few passes over the wheels, never more than stops the slide
 // within the step: so a truck held by its brakes on a slope stays put, and a spinning wheel
 // spins down as its tyre grips. A free wheel's spin takes the road's and the brakes' impulse

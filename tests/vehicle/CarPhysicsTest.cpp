@@ -308,3 +308,25 @@ TEST_F(CarPhysicsTest, ATankThatIsNotSimpleCarriesItsFuelInTheBodysMass) {
     Step();
     EXPECT_NEAR(truck->body()->mass(), own + 100.0f * tank.fuelDensity() + tank.tankWeight(), 0.5f);
 }
+
+TEST_F(CarPhysicsTest, ATandemTruckDrivesRoundATightTurnFromRest) {
+    // The two rear axles scrub in a tight turn; the driven tyres still push the truck round.
+    for (float steer : {0.7f, -0.7f}) {
+        SetUp();
+        Place();
+        Seconds(1);
+        pedals->throttle = 0.6f;
+        float turned = 0.0f;
+        Vector3 heading = truck->transform().forward();
+        for (int i = 0; i < 50 * 10; ++i) {
+            for (Wheel& w : truck->axles.wheels) w.steering = steer;
+            Step();
+            const Vector3 now = truck->transform().forward();
+            turned += Vector3::SignedAngle(heading, now, Vector3::up);
+            heading = now;
+        }
+        EXPECT_GT(Speed(), 2.0f) << steer;
+        EXPECT_GT(turned * steer, 60.0f) << steer;  // to the side it is steered
+        EXPECT_GT(truck->transform().up().y, 0.95f) << steer;
+    }
+}
