@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/Image.h"
@@ -453,6 +454,39 @@ TEST_F(MainTest, TheWalkCheckWalksAPedestrianByItsRootMotionAndShowsItPosed) {
     EXPECT_EQ(lines[2], "walk: side view written to " + shot);
     std::ifstream png(shot, std::ios::binary);
     EXPECT_TRUE(png.good());
+}
+
+// The tour's pedestrians: at most five made, lent to the slots near the tracked point and given
+// back behind it; the camera above lets those it sees walk.
+TEST_F(MainTest, TheTourReportsItsPedestrians) {
+    const std::string shot = (temp / "tour-people.png").string();
+    const Result r = RunGame(With({"--world-tour", "1800", "--screenshot", shot}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    int made = -1, allowed = -1, slots = -1, taken = -1, released = -1;
+    int out = -1, walking = -1, unseen = -1, suspended = -1, down = -1;
+    int pool[5], now[5];
+    for (const std::string& line : Lines(r.out)) {
+        if (std::sscanf(line.c_str(),
+                        "world-tour: pedestrians: %d made (%d more allowed), %d slots placed, taken %d, released %d", &pool[0],
+                        &pool[1], &pool[2], &pool[3], &pool[4]) == 5)
+            std::tie(made, allowed, slots, taken, released) = std::tie(pool[0], pool[1], pool[2], pool[3], pool[4]);
+        if (std::sscanf(line.c_str(),
+                        "world-tour: pedestrians: %d out at the end: %d walking, %d unseen, %d suspended, %d knocked down",
+                        &now[0], &now[1], &now[2], &now[3], &now[4]) == 5)
+            std::tie(out, walking, unseen, suspended, down) = std::tie(now[0], now[1], now[2], now[3], now[4]);
+    }
+    ASSERT_GE(made, 1) << r.out;
+    EXPECT_LE(made, 5);
+    EXPECT_EQ(made + allowed, 5);
+    EXPECT_GT(slots, 0);
+    EXPECT_GE(taken, made);
+    EXPECT_EQ(out, taken - released) << "every pedestrian taken and not given back is out";
+    ASSERT_GE(out, 0) << r.out;
+    EXPECT_LE(out, made);
+    EXPECT_LE(walking + unseen + suspended + down, out);
+    EXPECT_GT(walking, 0) << "the camera above sees some walk";
+    EXPECT_EQ(suspended, 0);
+    EXPECT_EQ(down, 0);
 }
 
 TEST_F(MainTest, TheParkCheckWalksWanderersBetweenItsPoints) {
