@@ -35,6 +35,7 @@
 #include "world/GameManager.h"
 #include "vehicle/CarPhysics.h"
 #include "vehicle/ReverseLights.h"
+#include "vehicle/SoundController.h"
 #include "vehicle/TruckChassis.h"
 #include "vehicle/TruckGauges.h"
 #include "vehicle/VehicleDashboard.h"
@@ -270,6 +271,7 @@ void VehicleInputManager::SetAccessories(const std::array<int, 5>& ids, bool cle
                     const int mode = beacons->Active();
                     beacons->Initialize();
                     if (mode > 0) beacons->Activate(mode);
+                    if (auto* sound = GetComponent<SoundController>()) sound->alarm = beacons;  // the siren
                 }
             }
         } else if (cleanup) {

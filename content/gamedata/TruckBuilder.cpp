@@ -27,6 +27,7 @@
 #include "vehicle/CameraSettings.h"
 #include "vehicle/CarPhysics.h"
 #include "vehicle/ReverseLights.h"
+#include "vehicle/SoundController.h"
 #include "vehicle/TurnSignals.h"
 #include "vehicle/VehicleDashboard.h"
 #include "world/Rain.h"
@@ -463,18 +464,17 @@ private:
         return s;
     }
 
-    // The sound controller's sources and positions, and the horn.
+    // The sound controller with its clips and places, and the horn.
     void Sounds() {
+        auto* sound = root.AddComponent<SoundController>();
+        sound->engineThrottle = "EngineThrottle";
+        sound->engineNoThrottle = "EngineIdle";
+        sound->startEngine = "StartEngine";
+        sound->siren = "Siren";
+        sound->enginePosition = {0, p.floor + 0.4f, p.front - 0.8f};
+        sound->reversePosition = {0, p.floor, p.rear};
+        sound->pressurePosition = {0, p.floor - 0.3f, 0};
         SceneObject* sounds = Node("Sounds", t);
-        const Vector3 engine{0, p.floor + 0.4f, p.front - 0.8f};
-        Node("EnginePosition", sounds->transform(), engine);
-        Node("ReversePosition", sounds->transform(), {0, p.floor, p.rear});
-        Node("PressurePosition", sounds->transform(), {0, p.floor - 0.3f, 0});
-        Source("EngineThrottleSource", sounds->transform(), engine, "EngineThrottle", true);
-        Source("EngineNoThrottleSource", sounds->transform(), engine, "EngineIdle", true);
-        Source("StartEngineSource", sounds->transform(), engine, "StartEngine", false);
-        Source("SirenSource", sounds->transform(), {0, p.cabHeight, p.front - 0.5f}, "Siren", true);
-        Source("IndicatorSource", sounds->transform(), {0, p.cabHeight - 1.2f, p.front - 0.6f}, "Indicator", false);
         truck->HornAudio = Source("Horn", sounds->transform(), {0, p.floor + 0.3f, p.front}, "Horn", true);
     }
 

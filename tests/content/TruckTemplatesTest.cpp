@@ -33,6 +33,7 @@
 #include "vehicle/CarPhysics.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/ReverseLights.h"
+#include "vehicle/SoundController.h"
 #include "vehicle/TurnSignals.h"
 #include "vehicle/VehicleDashboard.h"
 #include "world/Rain.h"
@@ -175,16 +176,14 @@ TEST_F(TruckTemplatesTest, LampsMirrorsSoundsRainAndFuelTank) {
         ASSERT_TRUE(vim->HornAudio);
         EXPECT_EQ(vim->HornAudio->clipName(), "Horn");
         EXPECT_TRUE(vim->HornAudio->loop);
-        for (const char* source : {"EngineThrottleSource", "EngineNoThrottleSource", "StartEngineSource", "SirenSource"}) {
-            Transform* o = Child(*truck, source);
-            ASSERT_NE(o, nullptr) << source;
-            const AudioSource* s = o->GetComponent<AudioSource>();
-            ASSERT_NE(s, nullptr) << source;
-            EXPECT_TRUE(s->clip) << source;
-            EXPECT_FALSE(s->playOnAwake) << source;
-        }
-        for (const char* position : {"EnginePosition", "ReversePosition", "PressurePosition"})
-            EXPECT_NE(Child(*truck, position), nullptr) << position;
+        EXPECT_FALSE(vim->HornAudio->playOnAwake);
+        // The sound controller's clips are registered ones, its places on the truck.
+        const auto* sound = truck->GetComponent<SoundController>();
+        ASSERT_NE(sound, nullptr);
+        for (const std::string* clip : {&sound->engineThrottle, &sound->engineNoThrottle, &sound->startEngine, &sound->siren})
+            EXPECT_TRUE(AudioClip::IsRegistered(*clip)) << *clip;
+        EXPECT_TRUE(vim->GetBounds().Contains(truck->transform().TransformPoint(sound->enginePosition)));
+        EXPECT_LT(sound->reversePosition.z, sound->enginePosition.z);
 
         Transform* rain = Child(*truck, "Rain");
         ASSERT_NE(rain, nullptr);
@@ -344,7 +343,8 @@ TEST_F(TruckTemplatesTest, EachTruckAssemblesFromItsRecord) {
         const WheelProperties* wheel = vp->GetWheel(0);
         const Renderer* model = chassis->axles[0].wheels[0]->GetComponentInChildren<Renderer>();
         EXPECT_EQ(model->sharedMaterials()[1], wheel->SecondMaterial);
-        // The LED light bar is fitted, the rotating beacons gone.
+        // The LED light bar is fitted, the rotating beacons gone; the siren is the new bar's.
+        EXPECT_EQ(truck->GetComponent<SoundController>()->alarm.get(), vim->Beacons());
         Engine::Frame(1.0f / 60.0f);
         int beacons = 0;
         for (const Ref<AccessoryProperties>& a : vim->Accessories())
