@@ -11,9 +11,9 @@ public:
     virtual void GetSeatAdjustments(float& updown, float& fwdbck, float& leftright) const = 0;
     virtual void AdjustSeat(float updown, float fwdbck, float leftright) = 0;
     virtual int GetActiveCamera() const = 0;
-    virtual void SetCamera(int index) = 0;
+    virtual int SetCamera(int index) = 0;  // the index made active
     // The camera component that moves the main camera now; none when there is none.
     virtual Behaviour* MainCameraScript() const = 0;
-    virtual void ToggleHandBrake() = 0;
+    virtual bool ToggleHandBrake() = 0;  // true when now engaged
     virtual bool HandBrakeEngaged() const = 0;
 };

@@ -35,6 +35,7 @@
 #include "world/GameManager.h"
 #include "vehicle/CarPhysics.h"
 #include "vehicle/ReverseLights.h"
+#include "vehicle/SeatPosition.h"
 #include "vehicle/SoundController.h"
 #include "vehicle/TruckChassis.h"
 #include "vehicle/TruckGauges.h"
@@ -46,7 +47,6 @@
 namespace {
 
 constexpr float kLostHeight = -100.0f;  // a truck below this has fallen out of the world
-constexpr float kSeatTravel = 0.3f;     // the eye point moves up to this far either way
 
 // Widened to double, rounded with halves to even, stored back as float.
 float RoundTo(float value, double scale) {
@@ -441,9 +441,7 @@ void VehicleInputManager::BindSeat(VehicleProperties& vp) {
 
 void VehicleInputManager::UpdateFirstPersonSeatPos() {
     if (DrivingCameras.empty() || !DrivingCameras[0]) return;
-    const Vector3 offset(Mathf::Lerp(-kSeatTravel, kSeatTravel, _seatpos[2]), Mathf::Lerp(-kSeatTravel, kSeatTravel, _seatpos[0]),
-                         Mathf::Lerp(-kSeatTravel, kSeatTravel, _seatpos[1]));
-    DrivingCameras[0]->SetLocalPosition(_defaultSeatPosition + offset);
+    DrivingCameras[0]->SetLocalPosition(SeatPosition::EyePoint(_defaultSeatPosition, _seatpos[0], _seatpos[1], _seatpos[2]));
 }
 
 void VehicleInputManager::AdjustSeat(float updown, float fwdbck, float leftright) {

@@ -11,6 +11,7 @@
 #include "platform/math/Vector3.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CruiseControl.h"
+#include "vehicle/SeatAdjustable.h"
 #include "vehicle/Drivetrain.h"
 #include "vehicle/TravelMeter.h"
 #include "vehicle/TruckSetup.h"
@@ -39,7 +40,7 @@ class WheelProperties;
 // Here: the parts the template names, the assembly from a vehicle record (Initialize,
 // SetProperties and its pieces), the driver's inputs with gear requests, cruise and handbrake,
 // the loads and cleanliness, lamps, seat, the driven distance, fuel and the pose record.
-class VehicleInputManager : public CarController, public VehicleAccessories {
+class VehicleInputManager : public CarController, public VehicleAccessories, public SeatAdjustable {
 public:
     // --- Set in the truck template --------------------------------------------------------
     std::vector<Ref<SceneObject>> Headlamps;   // one lamp object per beam; index = beam number
@@ -77,7 +78,8 @@ public:
     // The panel's gearbox action [bool direct, int value].
     void PerformGearboxAction(const QVObject& arg);
     void SetCruiseControl(QVTools::CallbackArg callback) { _cruise.Switch(GetDrivetrain().velo, std::move(callback)); }
-    bool ToggleHandBrake();
+    bool ToggleHandBrake() override;
+    bool HandBrakeEngaged() const override { return _handbrake > 0.0f; }
     bool SetHandBrake(bool set);
     void EnableDriverInputs(bool enable) { _disableDriverInputs = !enable; }
     PlayerInput* Input() const { return _input.get(); }
@@ -140,18 +142,18 @@ public:
 
     // --- Cameras and seat ---------------------------------------------------------------------
     int GetMaxCameras() const { return static_cast<int>(DrivingCameras.size()); }
-    int GetActiveCamera() const { return _cam; }
+    int GetActiveCamera() const override { return _cam; }
     // Makes camera point `cam` the driving camera (an index outside the points selects point 0):
     // the cab-view objects, the headlamps' flares, the light bar's first-person flag and the
     // camera component its tag picks ("FirstPersonCamera": the free view at the eye point,
     // "FollowCamera": the chase camera, any other a fixed point, "TopCamera" with the top
     // view). The index made active.
-    int SetCamera(int cam);
+    int SetCamera(int cam) override;
     // The next camera point (fewer than two: 0, nothing changes); the rain hears whether the
     // view is now in the cab.
     virtual int ChangeCamera();
     // The camera component that moves the main camera now, or none.
-    Behaviour* MainCameraScript() const { return _MainCameraScript.get(); }
+    Behaviour* MainCameraScript() const override { return _MainCameraScript.get(); }
     Behaviour* CameraScript() const { return _MainCameraScript.get(); }
     // Callers with their own main camera (the drive check) hand its chase camera here.
     void SetMainCameraScript(Behaviour* script) { _MainCameraScript = script; }
@@ -162,8 +164,8 @@ public:
     // Takes the record's seat values and keeps writing changes back into it.
     void BindSeat(VehicleProperties& vp);
     void UpdateFirstPersonSeatPos();
-    void AdjustSeat(float updown, float fwdbck, float leftright);
-    void GetSeatAdjustments(float& updown, float& fwdbck, float& leftright) const;
+    void AdjustSeat(float updown, float fwdbck, float leftright) override;
+    void GetSeatAdjustments(float& updown, float& fwdbck, float& leftright) const override;
 
     // --- Drivetrain, fuel and distance --------------------------------------------------------
     // The vehicle-physics layer's drivetrain when the truck has that layer, else its own.

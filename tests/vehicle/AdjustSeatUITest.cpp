@@ -34,11 +34,12 @@ public:
         eye = SeatPosition::EyePoint(authoredEye, updown, fwdbck, leftright);
     }
     int GetActiveCamera() const override { return camera; }
-    void SetCamera(int index) override { camera = index; }
+    int SetCamera(int index) override { return camera = index; }
     Behaviour* MainCameraScript() const override { return cameraScript; }
-    void ToggleHandBrake() override {
+    bool ToggleHandBrake() override {
         handbrake = !handbrake;
         ++toggles;
+        return handbrake;
     }
     bool HandBrakeEngaged() const override { return handbrake; }
 };

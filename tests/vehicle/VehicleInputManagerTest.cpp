@@ -23,6 +23,7 @@
 #include "vehicle/CameraSettings.h"
 #include "vehicle/CameraSmoothFollow.h"
 #include "vehicle/CameraTopFollow.h"
+#include "vehicle/PlayerInput.h"
 #include "vehicle/VehicleInputManager.h"
 
 class VehicleInputManagerTest : public ::testing::Test {
@@ -181,6 +182,14 @@ TEST_F(VehicleInputManagerTest, SeatMovesTheEyePointAndLandsInTheRecord) {
     EXPECT_EQ(vim->SetCamera(3), 0) << "a saved camera beyond the points selects point 0";
     EXPECT_EQ(vim->SetCamera(-2), 0) << "and one below 0 too";
     EXPECT_TRUE(vim->IsFirstPersonCamera());
+
+    // The seat dialog's view of the truck, and the handbrake that only the truck's calls change.
+    SeatAdjustable& seat = *vim;
+    EXPECT_FALSE(seat.HandBrakeEngaged());
+    EXPECT_TRUE(seat.ToggleHandBrake());
+    EXPECT_TRUE(seat.HandBrakeEngaged());
+    EXPECT_TRUE(vim->SetHandBrake(false)) << "answers whether it was engaged";
+    EXPECT_FALSE(seat.HandBrakeEngaged());
 }
 
 TEST_F(VehicleInputManagerTest, WithoutAccessoryRootTheTemplatesExhaustsStay) {
@@ -297,4 +306,59 @@ TEST_F(VehicleInputManagerTest, EachCameraPointsTagPicksItsCameraComponent) {
 
     vim->DrivingCameras.resize(1);
     EXPECT_EQ(vim->ChangeCamera(), 0) << "one point: nothing to change";
+}
+
+namespace {
+class FixedPanel : public PlayerInput {
+public:
+    float throttle = 1.0f, brake = 0.0f, steer = 0.5f;
+    void GetInput(float& t, float& b, float& s, float& h) override {
+        t = throttle;
+        b = brake;
+        s = steer;
+        h = 0.0f;
+    }
+};
+}  // namespace
+
+TEST_F(VehicleInputManagerTest, DriverInputsWithGearRequestsBlockingAndTheHandbrake) {
+    auto* panel = SceneObject::Create("Panel")->AddComponent<FixedPanel>();
+    VehicleProperties* vp = SceneObject::Create("Record")->AddComponent<VehicleProperties>();
+    vim->Initialize(*vp, panel, 0, 0);
+    Drivetrain& d = vim->GetDrivetrain();
+    ASSERT_EQ(d.gear, d.first);
+    float throttle = 0, brake = 1, steer = 0, handbrake = 1, clutch = 1;
+    bool start = true;
+    int gear = -5;
+    vim->GetInput(throttle, brake, steer, handbrake, clutch, start, gear);
+    EXPECT_EQ(throttle, 1.0f);
+    EXPECT_EQ(brake, 0.0f);
+    EXPECT_EQ(steer, 0.5f);
+    EXPECT_EQ(handbrake, 0.0f) << "the panel never sets the handbrake";
+    EXPECT_EQ(clutch, 0.0f);
+    EXPECT_FALSE(start);
+    EXPECT_EQ(gear, d.first);
+
+    // The panel's reverse button while rolling at 1.5 m/s grinds; at rest it is granted.
+    d.velo = 1.5f;
+    panel->GearboxAction()(QVObject::List({false, -1}));
+    vim->GetInput(throttle, brake, steer, handbrake, clutch, start, gear);
+    EXPECT_EQ(gear, d.first);
+    EXPECT_TRUE(d.grindGears);
+    d.velo = 0.0f;
+    panel->GearboxAction()(QVObject::List({false, -1}));
+    vim->GetInput(throttle, brake, steer, handbrake, clutch, start, gear);
+    EXPECT_EQ(gear, d.firstReverse);
+    vim->GetInput(throttle, brake, steer, handbrake, clutch, start, gear);
+    EXPECT_EQ(gear, d.gear) << "a request is used once";
+
+    // The hose fight holds the truck: inputs blocked, handbrake on.
+    vim->EnableDriverInputs(false);
+    EXPECT_FALSE(vim->SetHandBrake(true));
+    vim->GetInput(throttle, brake, steer, handbrake, clutch, start, gear);
+    EXPECT_EQ(throttle + brake + steer, 0.0f);
+    EXPECT_EQ(handbrake, 1.0f);
+    vim->EnableDriverInputs(true);
+    vim->GetInput(throttle, brake, steer, handbrake, clutch, start, gear);
+    EXPECT_EQ(throttle, 1.0f);
 }
