@@ -165,3 +165,26 @@ TEST_F(PedestrianPoolTest, DeadEndsTurnPedestriansBack) {
     ASSERT_EQ(_m->GetNPC(), w);
     EXPECT_EQ(end->GetNextTarget(w), nullptr) << "a reused pedestrian has come from nowhere";
 }
+
+// One knocked down and given back comes out of the pool alive: up on its feet in its pose, its
+// skeleton on the living layer, its controller and hit volume on.
+TEST_F(PedestrianPoolTest, AKnockedDownPedestrianComesBackWhole) {
+    PedestrianTest::MakeEye({0, 3, -8}, {0, 1, 0});
+    VXNPCMovement* w = _m->GetNPC();
+    ASSERT_NE(w, nullptr);
+    w->Transf().SetPosition({0, 0, 0});
+    RunUntil(Time::time + 0.2f);
+    Transform* hips = w->Transf().Find("Hips");
+    const Vector3 standing = hips->localPosition();
+    w->SetDead(true);
+    RunUntil(Time::time + 1.5f);
+    ASSERT_GT(Vector3::Distance(hips->localPosition(), standing), 0.3f) << "it fell";
+    _m->ReleaseNPC(w);
+    ASSERT_EQ(_m->GetNPC(), w);
+    EXPECT_FALSE(w->IsDead());
+    EXPECT_FALSE(w->RH()->Ragdolled());
+    EXPECT_LT(Vector3::Distance(hips->localPosition(), standing), 1e-4f);
+    EXPECT_EQ(hips->sceneObject().layer, VXLayers::NPC);
+    EXPECT_TRUE(w->Controller()->enabled());
+    EXPECT_TRUE(w->HitTrigger->enabled());
+}
