@@ -104,6 +104,8 @@ Drivetrain& VehicleInputManager::GetDrivetrain() {
 
 void VehicleInputManager::Start() {
     CarController::Start();
+    for (const Ref<Renderer>& caster : ShadowCasters)
+        if (caster) caster->receiveShadows = false;
     _prevPos = transform().position();
 }
 

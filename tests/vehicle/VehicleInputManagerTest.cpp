@@ -25,6 +25,8 @@
 #include "vehicle/CameraTopFollow.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/VehicleInputManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "world/TrafficWaypoint.h"
 
 class VehicleInputManagerTest : public ::testing::Test {
 protected:
@@ -361,4 +363,26 @@ TEST_F(VehicleInputManagerTest, DriverInputsWithGearRequestsBlockingAndTheHandbr
     vim->EnableDriverInputs(true);
     vim->GetInput(throttle, brake, steer, handbrake, clutch, start, gear);
     EXPECT_EQ(throttle, 1.0f);
+}
+
+TEST_F(VehicleInputManagerTest, TheWaypointPassedIsTheOneAlongTheLane) {
+    struct Case {
+        const char* name;
+        float laneYaw;  // the waypoint's heading against the truck's
+        bool taken;
+    };
+    for (const Case& c : {Case{"same way", 0, true}, Case{"a bend", 60, true}, Case{"across", 95, false},
+                          Case{"the other lane", 180, false}}) {
+        SCOPED_TRACE(c.name);
+        vim->SetWaypoint(nullptr);
+        SceneObject* node = SceneObject::Create("Waypoint");
+        node->transform().SetEulerAngles({0, c.laneYaw, 0});
+        auto* waypoint = node->AddComponent<TrafficWaypoint>();
+        auto* trigger = node->AddComponent<BoxCollider>();
+        trigger->SetTrigger(true);
+        vim->OnTriggerEnter(*trigger);
+        EXPECT_EQ(vim->Waypoint() == waypoint, c.taken);
+    }
+    SceneObject* plain = SceneObject::Create("Wall");
+    vim->OnTriggerEnter(*plain->AddComponent<BoxCollider>());  // not a waypoint: nothing
 }
