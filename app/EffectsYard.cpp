@@ -1,15 +1,12 @@
 #include "app/EffectsYard.h"
 
-#include <chrono>
 #include <cstdio>
 
+#include "app/CheckRun.h"
 #include "app/Options.h"
-#include "app/StopSignal.h"
 #include "content/cells/CityCells.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
-#include "platform/engine/Time.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshData.h"
@@ -19,15 +16,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/window/Window.h"
-#include "platform/window/WindowLoop.h"
-#include "platform/render/RenderSystem.h"
 
 namespace {
 // Counts what the wall hears of the jet.
@@ -84,8 +78,7 @@ ParticleSystem* Effect(const char* name, Vector3 at, Vector3 euler, Color tint) 
 }  // namespace
 
 int EffectsYard::Run(const Options& options) {
-    using Clock = std::chrono::steady_clock;
-    const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
+    CheckRun run(options, "effects-yard", options.effectsYard);
 
     // The yard: a crossroads cell, a house block on one corner and a wall to hose.
     SceneObject* cell = Instantiate(*CityCells::Find(CityCells::Crossroads));
@@ -144,55 +137,28 @@ int EffectsYard::Run(const Options& options) {
     walker->a = {6, 0, 34};
     walker->b = {40, 0, 8};
 
-    Camera* camera = nullptr;
-    const bool windowed = Window::IsOpen();
-    if (!options.screenshot.empty() || windowed) {
-        SceneObject* sun = SceneObject::Create("Sun");
-        sun->transform().SetEulerAngles({50, 150, 0});
-        sun->AddComponent<Light>()->type = LightType::Directional;
+    if (!options.screenshot.empty() || Window::IsOpen()) {
+        CheckRun::Sun({50, 150, 0});
         RenderSettings::ambientLight = Color(0.45f, 0.45f, 0.5f);
-        SceneObject* view = SceneObject::Create("Camera");
-        view->tag = "MainCamera";
-        view->transform().SetPosition({-26, 13, 2});
-        view->transform().LookAt({6, 3, 26});
-        camera = view->AddComponent<Camera>();
+        Camera* camera = CheckRun::MainCamera("Camera", Color(0.55f, 0.62f, 0.7f, 1));
+        camera->transform().SetPosition({-26, 13, 2});
+        camera->transform().LookAt({6, 3, 26});
         camera->fieldOfView = 55;
         camera->nearClipPlane = 0.5f;
         camera->farClipPlane = 400;
-        camera->clearFlags = CameraClearFlags::SolidColor;
-        camera->backgroundColor = Color(0.55f, 0.62f, 0.7f, 1);
     }
 
     std::printf("effects-yard: navigation mesh of %d polygons on the crossroads; %d frames of %.4f s\n",
-                surface->navMeshData ? surface->navMeshData->polygonCount() : 0, options.effectsYard, dt);
-    const auto start = Clock::now();
-    int frames = 0;
+                surface->navMeshData ? surface->navMeshData->polygonCount() : 0, options.effectsYard,
+                static_cast<double>(run.dt()));
     int walkedFrames = 0;
-    for (int frame = 1; frame <= options.effectsYard && !StopSignal::Received() && !Engine::QuitRequested();
-         ++frame) {
-        frames = frame;
-        if (frame == options.effectsYard && camera) RenderSystem::captureScreen = true;
-        if (windowed)
-            WindowLoop::Frame(options.fixedDt);
-        else
-            Engine::Frame(dt);
+    run.Run([&](int) {
         if (agent->velocity().magnitude() > 0.1f) ++walkedFrames;
-    }
-    const double wallTime = std::chrono::duration<double>(Clock::now() - start).count();
+    });
     std::printf("effects-yard: jet %d particles, wall hit %d times in %d frames; smoke %d, rain %d particles\n",
                 jet->particleCount(), wet->hits, wet->calls, smoke->particleCount(), rain->particleCount());
     std::printf("effects-yard: walker made %d trips, walking %d of %d frames, %.1f m to go\n", walker->trips,
-                walkedFrames, frames, agent->remainingDistance());
-    std::printf("effects-yard: %d frames, %.1f s game time, %.6f s wall time\n", frames, static_cast<double>(Time::time),
-                wallTime);
-    int status = 0;
-    if (!options.screenshot.empty() && frames == options.effectsYard) {
-        if (RenderSystem::WriteScreenshot(options.screenshot))
-            std::printf("effects-yard: screenshot %s\n", options.screenshot.string().c_str());
-        else
-            status = 1;
-    }
-    const int signal = StopSignal::Received();
-    Engine::Reset();
-    return signal ? StopSignal::ExitStatus(signal) : status;
+                walkedFrames, run.frames(), static_cast<double>(agent->remainingDistance()));
+    run.PrintTimes();
+    return CheckRun::Finish(run.WriteScreenshot("screenshot") ? 0 : 1);
 }

@@ -1,13 +1,11 @@
 #include "app/NightLamps.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "app/CheckRun.h"
 #include "app/Options.h"
-#include "app/StopSignal.h"
 #include "content/cells/CityCells.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
@@ -18,9 +16,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
-#include "platform/window/WindowLoop.h"
 #include "vehicle/AlarmBeacons.h"
 #include "vehicle/BeaconLight.h"
 #include "vehicle/CameraSmoothFollow.h"
@@ -64,8 +60,7 @@ public:
 }  // namespace
 
 int NightLamps::Run(const Options& options) {
-    using Clock = std::chrono::steady_clock;
-    const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
+    CheckRun run(options, "night-lamps", options.nightLamps);
 
     // Night: no sun, a faint blue ambient, dark sky.
     Instantiate(*CityCells::Find(CityCells::Crossroads));
@@ -125,16 +120,11 @@ int NightLamps::Run(const Options& options) {
     beacons->Activate(1);
 
     // The chase camera.
-    Camera* camera = nullptr;
     if (!options.screenshot.empty() || Window::IsOpen()) {
-        SceneObject* view = SceneObject::Create("Camera");
-        view->tag = "MainCamera";
-        camera = view->AddComponent<Camera>();
+        Camera* camera = CheckRun::MainCamera("Camera", Color(0.02f, 0.03f, 0.07f, 1));
         camera->nearClipPlane = 0.3f;
         camera->farClipPlane = 300;
-        camera->clearFlags = CameraClearFlags::SolidColor;
-        camera->backgroundColor = Color(0.02f, 0.03f, 0.07f, 1);
-        auto* chase = view->AddComponent<CameraSmoothFollow>();
+        auto* chase = camera->sceneObject().AddComponent<CameraSmoothFollow>();
         chase->Target = &truck->transform();
         chase->Distance = 11;
         chase->Height = 6;
@@ -144,34 +134,14 @@ int NightLamps::Run(const Options& options) {
     }
 
     std::printf("night-lamps: a fire truck at night on the crossroads, beacons mode %d (siren %s); %d frames of %.4f s\n",
-                beacons->Active(), beacons->IsSirenActive() ? "on" : "off", options.nightLamps, dt);
-    const auto start = Clock::now();
-    int frames = 0;
-    const bool windowed = Window::IsOpen();
-    for (int frame = 1; frame <= options.nightLamps && !StopSignal::Received() && !Engine::QuitRequested(); ++frame) {
-        frames = frame;
-        if (frame == options.nightLamps && camera) RenderSystem::captureScreen = true;
-        if (windowed)
-            WindowLoop::Frame(options.fixedDt);
-        else
-            Engine::Frame(dt);
-    }
-    const double wallTime = std::chrono::duration<double>(Clock::now() - start).count();
+                beacons->Active(), beacons->IsSirenActive() ? "on" : "off", options.nightLamps,
+                static_cast<double>(run.dt()));
+    run.Run();
     int lit = 0;
     for (const Light* l : Light::All())
         if (l->isActiveAndEnabled()) ++lit;
     std::printf("night-lamps: right turn signal flashed %d times; %d lights on; truck %.1f m up the street\n", flashes,
                 lit, static_cast<double>(truck->transform().position().z + 30));
-    std::printf("night-lamps: %d frames, %.1f s game time, %.6f s wall time\n", frames, static_cast<double>(Time::time),
-                wallTime);
-    int status = 0;
-    if (!options.screenshot.empty() && frames == options.nightLamps) {
-        if (RenderSystem::WriteScreenshot(options.screenshot))
-            std::printf("night-lamps: screenshot %s\n", options.screenshot.string().c_str());
-        else
-            status = 1;
-    }
-    const int signal = StopSignal::Received();
-    Engine::Reset();
-    return signal ? StopSignal::ExitStatus(signal) : status;
+    run.PrintTimes();
+    return CheckRun::Finish(run.WriteScreenshot("screenshot") ? 0 : 1);
 }

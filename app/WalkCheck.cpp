@@ -2,25 +2,21 @@
 
 #include <cstdio>
 
+#include "app/CheckRun.h"
 #include "app/Options.h"
-#include "app/StopSignal.h"
 #include "content/anim/Figure.h"
 #include "content/anim/Skeleton.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Locomotion.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
-#include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/RenderSystem.h"
 
 namespace {
 std::shared_ptr<Material> Lit(Color c) {
@@ -39,10 +35,7 @@ int WalkCheck::Run(const Options& options) {
         return 1;
     }
     RenderSettings::ambientLight = Color(0.45f, 0.45f, 0.5f, 1);
-    SceneObject* sun = SceneObject::Create("Sun");
-    sun->transform().SetRotation(Quaternion::Euler(40, -120, 0));  // from behind the camera
-    auto* light = sun->AddComponent<Light>();
-    light->type = LightType::Directional;
+    CheckRun::Sun({40, -120, 0});  // from behind the camera
     SceneObject* floor = SceneObject::Create("Floor");
     floor->AddComponent<MeshFilter>()->sharedMesh = Mesh::CreatePlane(200, 200);
     floor->AddComponent<MeshRenderer>()->SetSharedMaterial(Lit(Color(0.45f, 0.5f, 0.45f, 1)));
@@ -53,28 +46,21 @@ int WalkCheck::Run(const Options& options) {
     Locomotion loco(animator);
 
     // A camera to the figure's right, following it at chest height.
-    SceneObject* eye = SceneObject::Create("Camera");
-    eye->tag = "MainCamera";
-    auto* camera = eye->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Color(0.6f, 0.75f, 0.9f, 1);
+    Camera* camera = CheckRun::MainCamera("Camera", Color(0.6f, 0.75f, 0.9f, 1));
     camera->fieldOfView = 40;
+    Transform& eye = camera->transform();
 
-    const int frames = options.walk;
-    const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
-    int frame = 0;
-    for (; frame < frames && !StopSignal::Received(); ++frame) {
-        if (frame + 1 == frames && !options.screenshot.empty()) RenderSystem::captureScreen = true;
+    CheckRun run(options, "walk", options.walk);
+    run.Run({}, [&](int) {
         loco.Do(2.0f, 0.0f);
         const Vector3 at = person->transform().position();
-        eye->transform().SetPosition(at + Vector3(4.5f, 1.1f, 0.8f));
-        eye->transform().LookAt(at + Vector3(0, 0.9f, 0.8f));
-        Engine::Frame(dt);
-    }
+        eye.SetPosition(at + Vector3(4.5f, 1.1f, 0.8f));
+        eye.LookAt(at + Vector3(0, 0.9f, 0.8f));
+    });
     const Vector3 at = person->transform().position();
     const auto left = person->transform().Find(skeleton::PathOf("LeftUpLeg"));
     const auto right = person->transform().Find(skeleton::PathOf("RightUpLeg"));
-    std::printf("walk: %d frames, %.2f s; root motion carried the pedestrian %.2f m (%.2f m/s); speed %.2f\n", frame,
+    std::printf("walk: %d frames, %.2f s; root motion carried the pedestrian %.2f m (%.2f m/s); speed %.2f\n", run.frames(),
                 static_cast<double>(Time::time), static_cast<double>(at.z),
                 Time::time > 0 ? static_cast<double>(at.z / Time::time) : 0.0,
                 static_cast<double>(animator->GetFloat("Speed")));
@@ -83,16 +69,5 @@ int WalkCheck::Run(const Options& options) {
                 static_cast<double>(animator->GetCurrentAnimatorStateInfo(0).normalizedTime),
                 static_cast<double>(left ? left->localEulerAngles().x : 0),
                 static_cast<double>(right ? right->localEulerAngles().x : 0));
-    int status = 0;
-    if (!options.screenshot.empty()) {
-        if (frame == frames && RenderSystem::WriteScreenshot(options.screenshot)) {
-            std::printf("walk: side view written to %s\n", options.screenshot.string().c_str());
-        } else {
-            std::fprintf(stderr, "walk: no screenshot written to %s\n", options.screenshot.string().c_str());
-            status = 1;
-        }
-    }
-    const int signal = StopSignal::Received();
-    Engine::Reset();
-    return signal ? StopSignal::ExitStatus(signal) : status;
+    return CheckRun::Finish(run.WriteScreenshot("side view written to") ? 0 : 1);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckRun.h"
 #include "app/MinimapPicture.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
@@ -37,7 +38,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "world/TrafficLogic.h"
 #include "world/TrafficSystem.h"
@@ -52,7 +52,6 @@
 #include "world/VXPlayer.h"
 #include "world/VXTextManager.h"
 #include "platform/window/Window.h"
-#include "platform/window/WindowLoop.h"
 
 namespace {
 
@@ -112,7 +111,8 @@ int WorldTour::Run(const Options& options) {
     using Clock = std::chrono::steady_clock;
     GameDataProperties::SetContentFolder(options.contentFolder);
     VXManager::SetMapFolder(options.contentFolder / "maps");
-    const float dt = options.fixedDt > 0 ? options.fixedDt : 1.0f / 60.0f;
+    CheckRun run(options, "world-tour", options.worldTour);
+    const float dt = run.dt();
     if (options.frames >= 0 || options.seconds >= 0)
         std::printf("world-tour: --frames and --seconds do not apply; the tour runs its %d frames\n",
                     options.worldTour);
@@ -200,28 +200,21 @@ int WorldTour::Run(const Options& options) {
         if (!sun) sun = CityMinimap::CreateSun();
     }
     if ((!options.screenshot.empty() || windowed) && withClimate) {
-        SceneObject* view = SceneObject::Create("ChaseCamera");
-        view->tag = "MainCamera";
-        camera = view->AddComponent<Camera>();
+        camera = CheckRun::MainCamera("ChaseCamera");
         camera->fieldOfView = 55;
-        camera->clearFlags = CameraClearFlags::Skybox;
         SceneObject* marker = SceneObject::Create("Marker", &car->transform());
         marker->AddComponent<MeshFilter>()->sharedMesh = Mesh::CreateBox({2.5f, 3, 8}, {0, 1.5f, 0});
         auto paint = Material::Create("Standard");
         paint->SetColor(Color(0.8f, 0.08f, 0.06f));
         marker->AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
     } else if (!options.screenshot.empty() || windowed) {
-        SceneObject* view = SceneObject::Create("TopDownCamera");
-        view->tag = "MainCamera";
-        camera = view->AddComponent<Camera>();
+        camera = CheckRun::MainCamera("TopDownCamera", Color(0.12f, 0.14f, 0.12f, 1));
         camera->orthographic = true;
         // Close enough to tell the cars apart when there is traffic.
         camera->orthographicSize = (options.traffic ? 0.45f : 1.5f) * VXCell::kSize;
         camera->nearClipPlane = 1;
         camera->farClipPlane = 1000;
-        camera->clearFlags = CameraClearFlags::SolidColor;
-        camera->backgroundColor = Color(0.12f, 0.14f, 0.12f, 1);
-        view->transform().SetEulerAngles({90, 90, 0});  // straight down, North (+x) at the top
+        camera->transform().SetEulerAngles({90, 90, 0});  // straight down, North (+x) at the top
         // The tracked point, large enough to see from above.
         SceneObject* marker = SceneObject::Create("Marker", &car->transform());
         marker->AddComponent<MeshFilter>()->sharedMesh = Mesh::CreateBox({5, 3, 9}, {0, 1.5f, 0});
@@ -257,16 +250,7 @@ int WorldTour::Run(const Options& options) {
     const int planned = options.worldTour;
     const int progressEvery = std::max(1, planned / 8);
 
-    const auto runStart = Clock::now();
-    int frames = 0;
-    for (int frame = 1; frame <= planned && !StopSignal::Received() && !Engine::QuitRequested(); ++frame) {
-        frames = frame;
-        if (frame == planned && camera) RenderSystem::captureScreen = true;
-        if (windowed)
-            WindowLoop::Frame(options.fixedDt);
-        else
-            Engine::Frame(dt);
-
+    run.Run([&](int frame) {
         const std::set<std::string> now = LiveKeys(*m);
         for (const std::string& k : now)
             if (!live.count(k)) {
@@ -302,8 +286,9 @@ int WorldTour::Run(const Options& options) {
                         frame, cell ? cell->GetKey().c_str() : "(no cell)", live.size(), madeLive, released, shifts,
                         traffic.c_str());
         }
-    }
-    const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
+    });
+    const int frames = run.frames();
+    const double wall = run.wallSeconds();
 
     const int signal = StopSignal::Received();
     std::printf("world-tour: %d frames, %.1f s game time, %.6f s wall time, %.0f fps%s%s\n", frames,
@@ -370,19 +355,6 @@ int WorldTour::Run(const Options& options) {
     PrintPedestrians(*m);
     if (climate) std::printf("%s", climate->Report().c_str());
 
-    int status = signal ? StopSignal::ExitStatus(signal) : 0;
-    const bool screenshot = !options.screenshot.empty();
-    if (screenshot && signal) {
-        std::printf("world-tour: stopped before the last frame; no top-down view written\n");
-    } else if (screenshot) {
-        if (RenderSystem::WriteScreenshot(options.screenshot)) {
-            std::printf("world-tour: %s view written to %s\n", withClimate ? "street" : "top-down",
-                        options.screenshot.string().c_str());
-        } else {
-            std::fprintf(stderr, "world-tour: no screenshot written to %s\n", options.screenshot.string().c_str());
-            status = 1;
-        }
-    }
-    Engine::Reset();
-    return status;
+    const bool written = run.WriteScreenshot(withClimate ? "street view written to" : "top-down view written to");
+    return CheckRun::Finish(written ? 0 : 1);
 }
