@@ -14,7 +14,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 #include "world/GameManager.h"
-#include "world/TrafficSystem.h"
 #include "world/TrafficWaypoint.h"
 
 void SimpleTraffic::Awake() {
@@ -96,22 +95,9 @@ void SimpleTraffic::OnTriggerEnter(Collider& other) {
         if (Priority == kUnset) Priority = Random::Range(0, kUnset);
     }
     if (tw != _next.get()) return;
-    _last = _next;
-    const TrafficDriving::WayOn way = TrafficDriving::WayOnAfter(_next.get(), _forward.get());
-    if (!way.next) {
-        _next->RemoveSimpleVehicle(this);
-        _next = nullptr;
-    } else {
-        _forward = way.forward;
-    }
-    if (!way.next || !way.forward) {  // the road ends: back to the pool
-        if (TrafficSystem* ts = TrafficSystem::Instance()) ts->RemoveRunning(&sceneObject());
-        return;
-    }
-    TrafficWaypoint* e = way.next;
-    _fwddistance = Vector3::Distance(e->transform().position(), _forward->transform().position());
-    UpdateNextWaypoint(e);
-    _turn = TrafficDriving::TurnFor(_last.get(), _next.get(), _forward.get(), _turn);
+    TrafficDriving::PassNext(
+        {_last, _next, _forward, _fwddistance, _turn}, sceneObject(), [this] { _next->RemoveSimpleVehicle(this); },
+        [this](TrafficWaypoint* next) { UpdateNextWaypoint(next); });
 }
 
 void SimpleTraffic::UpdateNextWaypoint(TrafficWaypoint* temp) {

@@ -4,6 +4,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
+#include "world/TrafficSystem.h"
 #include "world/TrafficWaypoint.h"
 
 float TrafficDriving::TimeToImpact(float v, float d) {
@@ -74,4 +75,24 @@ void TrafficDriving::Lamps::Indicate(TurnDirection turn, float now, bool hazards
     const bool leftOn = turn == TurnDirection::Left || (turn == TurnDirection::Hazards && hazardsBoth);
     left->SetFloat("_Intensity", leftOn ? turnIntensity : 0.0f);
     right->SetFloat("_Intensity", turn == TurnDirection::Left ? 0.0f : turnIntensity);
+}
+
+bool TrafficDriving::PassNext(Route route, SceneObject& car, const std::function<void()>& leaveNext,
+                              const std::function<void(TrafficWaypoint*)>& takeNext) {
+    route.last = route.next;
+    const WayOn way = WayOnAfter(route.next.get(), route.forward.get());
+    if (!way.next) {
+        leaveNext();
+        route.next = nullptr;
+    } else {
+        route.forward = way.forward;
+    }
+    if (!way.next || !way.forward) {  // the road ends: back to the pool
+        if (TrafficSystem* ts = TrafficSystem::Instance()) ts->RemoveRunning(&car);
+        return false;
+    }
+    route.fwddistance = Vector3::Distance(way.next->transform().position(), route.forward->transform().position());
+    takeNext(way.next);
+    route.turn = TurnFor(route.last.get(), route.next.get(), route.forward.get(), route.turn);
+    return true;
 }

@@ -1,8 +1,12 @@
 #pragma once
+#include <functional>
+
+#include "platform/engine/Ref.h"
 #include "platform/math/Vector3.h"
 #include "world/TurnDirection.h"
 
 class Material;
+class SceneObject;
 class TrafficWaypoint;
 
 // The arithmetic both traffic drivers share, so the physics car and the simple car brake,
@@ -32,6 +36,22 @@ public:
         TrafficWaypoint* forward;
     };
     static WayOn WayOnAfter(const TrafficWaypoint* next, TrafficWaypoint* forward);
+
+    // A driver's hold on the road: the waypoint passed, the one it heads for and the one beyond,
+    // the distance between those two, and its indicator.
+    struct Route {
+        Ref<TrafficWaypoint>& last;
+        Ref<TrafficWaypoint>& next;
+        Ref<TrafficWaypoint>& forward;
+        float& fwddistance;
+        TurnDirection& turn;
+    };
+    // The car has reached route.next: it becomes the last waypoint and the way on is chosen.
+    // Where the road ends the car is handed back to the traffic pool (false); when there is no
+    // next waypoint at all it first leaves the one reached (leaveNext). Otherwise takeNext heads
+    // it for the new next waypoint and the indicator follows the new way (true).
+    static bool PassNext(Route route, SceneObject& car, const std::function<void()>& leaveNext,
+                         const std::function<void(TrafficWaypoint*)>& takeNext);
 
     // The indicator after passing last on the way to next and forward: the first Turn that is
     // not None among the three; None when all three exist and show none; `current` unchanged

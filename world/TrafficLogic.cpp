@@ -14,7 +14,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "world/TrafficSystem.h"
 #include "world/TrafficWaypoint.h"
 #include "world/VXPlayer.h"
 
@@ -122,22 +121,9 @@ void TrafficLogic::OnTriggerEnter(Collider& other) {
     auto* tw = other.GetComponent<TrafficWaypoint>();
     if (!tw || tw != _next.get()) return;
     if (Vector3::Angle(transform().forward(), tw->transform().forward()) >= 90) return;
-    _last = _next;
-    const TrafficDriving::WayOn way = TrafficDriving::WayOnAfter(_next.get(), _forward.get());
-    if (!way.next) {
-        _next->RemovePriorityVehicle(this);
-        _next = nullptr;
-    } else {
-        _forward = way.forward;
-    }
-    if (!way.next || !way.forward) {  // the road ends: back to the pool
-        if (TrafficSystem* ts = TrafficSystem::Instance()) ts->RemoveRunning(&sceneObject());
-        return;
-    }
-    TrafficWaypoint* e = way.next;
-    _fwddistance = Vector3::Distance(e->transform().position(), _forward->transform().position());
-    UpdateNextWaypoint(e);
-    _turn = TrafficDriving::TurnFor(_last.get(), _next.get(), _forward.get(), _turn);
+    TrafficDriving::PassNext(
+        {_last, _next, _forward, _fwddistance, _turn}, sceneObject(), [this] { _next->RemovePriorityVehicle(this); },
+        [this](TrafficWaypoint* next) { UpdateNextWaypoint(next); });
 }
 
 void TrafficLogic::UpdateNextWaypoint(TrafficWaypoint* temp) {
