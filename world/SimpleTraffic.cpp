@@ -114,18 +114,12 @@ void SimpleTraffic::UpdateNextWaypoint(TrafficWaypoint* temp) {
 }
 
 float SimpleTraffic::StopVehicleTime(float t, int cause, float dt) {
-    if (_brakeType != cause || _brakeAmount < 0) {
-        _brakeType = cause;
-        _brakeAmount = TrafficDriving::BrakeRate(_desiredSpeed, t);
-    }
+    _braking.Start(cause, _desiredSpeed, t);
     return TrafficDriving::StopByTime(_desiredSpeed, t, dt);
 }
 
 float SimpleTraffic::StopVehicleImpact(float t, int cause, float dt) {
-    if (_brakeType != cause || _brakeAmount < 0) {
-        _brakeType = cause;
-        _brakeAmount = TrafficDriving::BrakeRate(_desiredSpeed, t);
-    }
+    _braking.Start(cause, _desiredSpeed, t);
     return TrafficDriving::StopByImpact(_desiredSpeed, t, dt);
 }
 
@@ -150,8 +144,7 @@ float SimpleTraffic::UpdateTrafficObstacles(float dt) {
         return StopVehicleImpact(TrafficDriving::TimeToImpact(_desiredSpeed, _distance), 4, dt);
     _speedLimit = next.SpeedLimit;
     if (_forward && (_forward->Stop() || !_forward->Characters().empty())) _speedLimit *= 0.5f;
-    _brakeAmount = -1;
-    _brakeType = 0;
+    _braking.Clear();
     return -1;
 }
 

@@ -85,7 +85,6 @@ protected:
     Ref<TrafficWaypoint> _forward;
     Ref<TrafficWaypoint> _last;
     float _speed = 0;  // km/h
-    float _brakeAmount = -1;
     bool _visible = false;
     Ref<AudioSource> _audio;
     TurnDirection _turn = TurnDirection::None;
@@ -105,7 +104,7 @@ protected:
     float _fwddistance = 0;
     float _desiredSpeed = 0;
     bool _forced_drive = false;
-    int _brakeType = 0;
+    TrafficDriving::Braking _braking;
     float _nextRay = 0;
     RaycastHit _lastHit;
     RaycastHit _groundHit;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
 #include "world/TrafficSystem.h"

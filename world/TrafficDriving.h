@@ -24,6 +24,22 @@ public:
     // The rate of either curve, v / t (0 for a time of 0), as the drivers record it.
     static float BrakeRate(float v, float t) { return t > 0 ? v / t : 0.0f; }
 
+    // Which of the driver's rules brakes the car (0: none) and the rate it started braking at
+    // (-1: not braking).
+    struct Braking {
+        int type = 0;
+        float rate = -1;
+        // Rule `cause` brakes a car at v m/s with t s to go; true when that starts the braking
+        // (no rule braked it, or another one did), which records the cause and the rate.
+        bool Start(int cause, float v, float t) {
+            if (type == cause && rate >= 0) return false;
+            type = cause;
+            rate = BrakeRate(v, t);
+            return true;
+        }
+        void Clear() { *this = Braking(); }
+    };
+
     // A random link of wp that is open to traffic: draws again while the draw is closed
     // (negative SpeedLimit), 101 draws in all; the last draw is returned even when it is none
     // or closed.

@@ -161,19 +161,12 @@ float TrafficLogic::DeltaTime() const {
 }
 
 float TrafficLogic::StopVehicleTime(float t, int cause) {
-    if (_brakeType != cause || _brakeAmount < 0) {
-        ++_figures.gaveWay;
-        _brakeType = cause;
-        _brakeAmount = TrafficDriving::BrakeRate(_desiredSpeed, t);
-    }
+    if (_braking.Start(cause, _desiredSpeed, t)) ++_figures.gaveWay;
     return TrafficDriving::StopByTime(_desiredSpeed, t, DeltaTime());
 }
 
 float TrafficLogic::StopVehicleImpact(float t, int cause) {
-    if (_brakeType != cause || _brakeAmount < 0) {
-        _brakeType = cause;
-        _brakeAmount = TrafficDriving::BrakeRate(_desiredSpeed, t);
-    }
+    _braking.Start(cause, _desiredSpeed, t);
     return TrafficDriving::StopByImpact(_desiredSpeed, t, DeltaTime());
 }
 
@@ -205,8 +198,7 @@ float TrafficLogic::UpdateTrafficObstacles() {
         _speedLimit = next.SpeedLimit * 0.5f;
     else
         _speedLimit = Mathf::Lerp(next.SpeedLimit, _forward->SpeedLimit, 1.0f / (_distance + 0.1f));
-    _brakeAmount = -1;
-    _brakeType = 0;
+    _braking.Clear();
     return -1;
 }
 

@@ -88,7 +88,7 @@ public:
     bool Hit() const { return _hit; }
     TurnDirection Turn() const { return _turn; }
     TrafficWaypoint* Last() const { return _last.get(); }
-    int BrakeType() const { return _brakeType; }
+    int BrakeType() const { return _braking.type; }
 
     // What this car did on the road, counted once each time it begins, for reports.
     struct Figures {
@@ -141,8 +141,7 @@ protected:
     float _speed = 0;  // km/h
     float _desiredSpeed = 0;
     float _distance = 0;
-    float _brakeAmount = -1;
-    int _brakeType = 0;
+    TrafficDriving::Braking _braking;
     bool _doRaycast = false;
     float _nextRayCheckTime = 0;
     bool _malfunction = false;

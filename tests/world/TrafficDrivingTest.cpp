@@ -8,10 +8,10 @@
 
 namespace {
 
-class TrafficDrivingTest : public TrafficTest {};
+class TrafficDrivingRoadTest : public TrafficTest {};
 
 // Passing the waypoint a car heads for, on a lane w0 -> w1 -> w2 that ends at w2.
-TEST_F(TrafficDrivingTest, PassingTheNextWaypointTakesTheWayOnOrEndsTheRoad) {
+TEST_F(TrafficDrivingRoadTest, PassingTheNextWaypointTakesTheWayOnOrEndsTheRoad) {
     const Road road = MakeRoad("w", 3, {0, 0, 0}, {0, 0, 10});
     road.lane[1]->Turn = TurnDirection::Left;
     auto name = [](const Ref<TrafficWaypoint>& w) { return w ? w->sceneObject().name : std::string("none"); };
@@ -52,6 +52,38 @@ TEST_F(TrafficDrivingTest, PassingTheNextWaypointTakesTheWayOnOrEndsTheRoad) {
         EXPECT_EQ(turn, c.turn) << what;
         EXPECT_FLOAT_EQ(fwddistance, c.goesOn ? 10.0f : -1.0f) << what;
     }
+}
+
+// A braking starts once per rule: the same rule again keeps its rate, another rule or a clear
+// starts it anew.
+TEST(TrafficDrivingTest, BrakingStartsOncePerRule) {
+    TrafficDriving::Braking b;
+    struct Step {
+        int cause;
+        float v, t;
+        bool starts;
+        float rate;
+    };
+    const Step steps[] = {
+        {2, 10, 2, true, 5},   // the first rule
+        {2, 8, 1, false, 5},   // the same rule: its rate stays
+        {4, 8, 2, true, 4},    // another rule
+        {4, 6, 0, false, 4},   // at the point already: still the same braking
+        {0, 0, 0, false, -1},  // cleared
+        {4, 6, 0, true, 0},    // the same rule after a clear starts again; a time of 0 has rate 0
+        {4, 6, 3, false, 0},   // a rate of 0 is a braking too
+    };
+    for (const Step& s : steps) {
+        const std::string what = "rule " + std::to_string(s.cause);
+        if (s.cause == 0) {
+            b.Clear();
+        } else {
+            EXPECT_EQ(b.Start(s.cause, s.v, s.t), s.starts) << what;
+            EXPECT_EQ(b.type, s.cause) << what;
+        }
+        EXPECT_FLOAT_EQ(b.rate, s.rate) << what;
+    }
+    EXPECT_EQ(b.type, 4);
 }
 
 }  // namespace
