@@ -30,7 +30,7 @@ void CheckRun::Run(const std::function<void(int)>& after, const std::function<vo
         if (before) before(frame);
         // The window keeps the real clock unless a fixed frame time is asked for.
         if (windowed)
-            WindowLoop::Frame(_options.fixedDt);
+            WindowLoop::Frame(_fixed ? _dt : _options.fixedDt);
         else
             Engine::Frame(_dt);
         if (after) after(frame);

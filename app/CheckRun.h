@@ -19,6 +19,12 @@ public:
 
     // The frame time of a headless run: --fixed-dt, else 1/60 s.
     float dt() const { return _dt; }
+    // For a check whose script is written for one frame time: that one, headless and in the
+    // window alike.
+    void FixFrameTime(float dt) {
+        _dt = dt;
+        _fixed = true;
+    }
     const char* who() const { return _who; }
 
     // Runs the frames; before(frame) and after(frame) (counted from 1) come either side of each.
@@ -49,6 +55,7 @@ private:
     const char* _who;
     int _planned;
     float _dt;
+    bool _fixed = false;
     int _frames = 0;
     double _wallSeconds = 0;
 };

@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CheckRun.h"
 #include "app/Options.h"
-#include "app/StopSignal.h"
 #include "content/ui/DriverPanels.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputFeed.h"
@@ -116,10 +115,11 @@ int PanelDrive::Run(const Options& options) {
                 "right for 2), then the brake\n",
                 m.c_str(), static_cast<double>(kSeconds));
     std::printf("%6s %8s %6s %6s %6s %9s %s\n", "time s", "throttle", "brake", "steer", "gear", "speed m/s", "reversing");
-    const int frames = static_cast<int>(kSeconds / kDt + 0.5f);
-    int frame = 0;
-    for (; frame < frames && !StopSignal::Received() && !Engine::QuitRequested(); ++frame) {
-        const float t = static_cast<float>(frame) * kDt;
+    CheckRun run(options, "panel-drive", static_cast<int>(kSeconds / kDt + 0.5f));
+    run.FixFrameTime(kDt);
+    // The script counts the frames from 0.
+    auto script = [&](int f) {
+        const int frame = f - 1;
         if (frame == 10) {
             hand.Accelerator(true);
             hand.SteerRight(true);
@@ -127,7 +127,10 @@ int PanelDrive::Run(const Options& options) {
         if (frame == 110) hand.SteerRight(false);
         if (frame == 310) hand.Accelerator(false);
         if (frame == 312) hand.Brake(true);
-        Engine::Frame(kDt);
+    };
+    auto row = [&](int f) {
+        const int frame = f - 1;
+        const float t = static_cast<float>(frame) * kDt;
         if (frame % 25 == 0) {
             float th = 0, br = 0, st = 0, hb = 0;
             hand.panel->GetInput(th, br, st, hb);
@@ -138,8 +141,8 @@ int PanelDrive::Run(const Options& options) {
                         static_cast<double>(br), static_cast<double>(st), g.c_str(),
                         static_cast<double>(truck->ForwardSpeed()), driver->reverse ? "yes" : "no");
         }
-    }
-    std::printf("panel-drive: %d frames, %.1f s game time\n", frame, static_cast<double>(Time::time));
-    const int signal = StopSignal::Received();
-    return signal ? StopSignal::ExitStatus(signal) : 0;
+    };
+    run.Run(row, script);
+    std::printf("panel-drive: %d frames, %.1f s game time\n", run.frames(), static_cast<double>(Time::time));
+    return CheckRun::Finish(0);
 }

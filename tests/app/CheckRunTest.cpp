@@ -50,13 +50,16 @@ protected:
 TEST_F(CheckRunTest, RunsItsFramesOnTheFixedStepWithTheHooksEitherSide) {
     struct Case {
         float fixedDt;
+        float ownFrameTime;  // the check's own (0: none)
         int frames;
         float dt;
     };
-    for (const Case& c : {Case{0.05f, 4, 0.05f}, Case{0, 3, 1.0f / 60.0f}, Case{0.02f, 1, 0.02f}}) {
+    for (const Case& c : {Case{0.05f, 0, 4, 0.05f}, Case{0, 0, 3, 1.0f / 60.0f}, Case{0.02f, 0, 1, 0.02f},
+                          Case{0.05f, 0.02f, 5, 0.02f}}) {
         Engine::Reset();
         options.fixedDt = c.fixedDt;
         CheckRun run(options, "check", c.frames);
+        if (c.ownFrameTime > 0) run.FixFrameTime(c.ownFrameTime);
         EXPECT_FLOAT_EQ(run.dt(), c.dt);
         std::vector<std::string> calls;
         run.Run(
