@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckRun.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
 #include "content/gamedata/GameDataTemplate.h"
 #include "core/GameDataProperties.h"
 #include "core/VehicleProperties.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
@@ -68,17 +68,17 @@ int TestRoad::Run(const Options& options) {
     std::printf("test-road: %s (truck %d), %.0f kg, %zu wheels, %d forward gears, at full throttle for %.0f s\n",
                 vehicle->Name.c_str(), id, static_cast<double>(mass), truck->axles.wheels.size(),
                 static_cast<int>(d.gearRatios.size()) - 2, static_cast<double>(options.testRoad));
-    // One second on its springs first, then the throttle.
-    for (int i = 0; i < settle && !StopSignal::Received(); ++i) Engine::Frame(Time::fixedDeltaTime);
+    // One second on its springs first, then the throttle; on the physics step.
+    CheckRun settling(options, "test-road", settle);
+    settling.FixFrameTime(Time::fixedDeltaTime);
+    settling.Run();
     pedals->throttle = 1.0f;
     const float start = Time::time;
     const float fuelAtStart = d.fuelTanks.empty() ? 0.0f : d.fuelTanks[0].currentFuel();
     std::printf("%8s %10s %10s %5s %6s %9s %10s\n", "time s", "speed km/h", "shown km/h", "gear", "rpm", "fuel l", "distance m");
     float to50 = -1.0f, to80 = -1.0f;
     const float startZ = truck->transform().position().z;
-    int step = 0;
-    for (; step <= steps && !StopSignal::Received(); ++step) {
-        if (step > 0) Engine::Frame(Time::fixedDeltaTime);
+    auto sample = [&](int step) {
         const float t = Time::time - start;
         const float kmh = truck->ForwardSpeed() * 3.6f;
         if (to50 < 0.0f && kmh >= 50.0f) to50 = t;
@@ -88,9 +88,14 @@ int TestRoad::Run(const Options& options) {
                         static_cast<double>(d.FakeVeloKmh()), TruckGauges::GearText(d).c_str(), static_cast<double>(d.rpm),
                         static_cast<double>(d.fuelTanks.empty() ? 0.0f : d.fuelTanks[0].currentFuel()),
                         static_cast<double>(truck->transform().position().z - startZ));
-    }
+    };
+    // The start, then every step at full throttle.
+    if (!StopSignal::Received()) sample(0);
+    CheckRun run(options, "test-road", steps);
+    run.FixFrameTime(Time::fixedDeltaTime);
+    run.Run(sample);
     const float used = fuelAtStart - (d.fuelTanks.empty() ? 0.0f : d.fuelTanks[0].currentFuel());
     std::printf("test-road: 0-50 km/h %s, 0-80 km/h %s; top speed %.1f km/h; %.2f l of fuel used\n", ReachedIn(to50).c_str(),
                 ReachedIn(to80).c_str(), static_cast<double>(truck->ForwardSpeed() * 3.6f), static_cast<double>(used));
-    return 0;
+    return CheckRun::Finish(0);
 }

@@ -8,6 +8,7 @@ struct Options;
 // then the times from 0 to 50 and 0 to 80 km/h.
 class TestRoad {
 public:
-    // Exit status: 0, or 1 when the catalogue or the truck cannot be read.
+    // Exit status: 0, 1 when the catalogue or the truck cannot be read, 128 + the signal when
+    // SIGINT or SIGTERM stopped it (after its summary).
     static int Run(const Options& options);
 };

@@ -308,6 +308,35 @@ TEST_F(MainTest, ASignalEndsTheWorldTourWithItsSummary) {
     EXPECT_NE(r.out.find("world-tour: idle props "), std::string::npos) << "the whole report still comes";
 }
 
+// Every check stops on the signal after its summary, with the signal's exit status, and writes
+// no screenshot of a frame it did not reach.
+TEST_F(MainTest, ASignalEndsEveryCheckWithItsSummaryAndNoScreenshot) {
+    const std::string shot = (temp / "stopped.png").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string waitFor, summary;
+        bool screenshot;
+    };
+    const Case cases[] = {
+        {{"--effects-yard", "100000000"}, "effects-yard: navigation mesh", "effects-yard: walker made ", true},
+        {{"--night-lamps", "100000000"}, "night-lamps: a fire truck", "night-lamps: right turn signal flashed ", true},
+        {{"--drive", "100000000"}, "time s", "drive: ", true},
+        {{"--test-road", "3600"}, "time s", "test-road: 0-50 km/h ", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (c.screenshot) args.insert(args.end(), {"--screenshot", shot});
+        const Result r = RunGame(With(args), SIGINT, c.waitFor);
+        EXPECT_EQ(r.status, 128 + SIGINT) << c.args[0] << ": " << r.err;
+        EXPECT_NE(r.out.find(c.summary), std::string::npos) << c.args[0] << ": " << r.out;
+        if (!c.screenshot) continue;
+        EXPECT_NE(r.out.find(" frames, "), std::string::npos) << c.args[0] << ": " << r.out;
+        EXPECT_NE(r.out.find("stopped before the last frame; no screenshot written\n"), std::string::npos)
+            << c.args[0] << ": " << r.out;
+        EXPECT_FALSE(std::filesystem::exists(shot)) << c.args[0];
+    }
+}
+
 TEST_F(MainTest, TheMinimapPictureShowsTheWholeCityAndASecondRunTakesTheTilesFromTheCache) {
     const std::string picture = (temp / "city.png").string();
     Result r = RunGame(With({"--minimap-picture", picture}));
