@@ -62,6 +62,21 @@ bool CheckContent(const std::filesystem::path& folder, std::string& why) {
     return true;
 }
 
+// The check option the command line names, first in this order, or none for a plain run.
+using Check = int (*)(const Options&);
+Check ChosenCheck(const Options& options) {
+    if (!options.minimapPicture.empty()) return MinimapPicture::Run;
+    if (!options.panelDrive.empty()) return PanelDrive::Run;
+    if (options.testRoad > 0) return TestRoad::Run;
+    if (options.drive > 0) return DriveCheck::Run;
+    if (options.worldTour > 0) return WorldTour::Run;
+    if (options.effectsYard > 0) return EffectsYard::Run;
+    if (options.nightLamps > 0) return NightLamps::Run;
+    if (options.park > 0) return ParkCheck::Run;
+    if (options.walk > 0) return WalkCheck::Run;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,33 +128,8 @@ int main(int argc, char** argv) {
     AudioClip::LoadFolder(options.contentFolder / "audio");
     StopSignal::Install();
     if (!GameRun::OpenWindow(options, error)) return Fatal("cannot open the window: " + error);
-    if (!options.minimapPicture.empty()) {
-        const int status = MinimapPicture::Run(options);
-        Window::Close();
-        return status;
-    }
-    if (!options.panelDrive.empty()) {
-        const int status = PanelDrive::Run(options);
-        Window::Close();
-        return status;
-    }
-    if (options.testRoad > 0) {
-        const int status = TestRoad::Run(options);
-        Window::Close();
-        return status;
-    }
-    if (options.drive > 0) {
-        const int status = DriveCheck::Run(options);
-        Window::Close();
-        return status;
-    }
-    if (options.worldTour > 0 || options.effectsYard > 0 || options.nightLamps > 0 || options.walk > 0 ||
-        options.park > 0) {
-        const int status = options.worldTour > 0     ? WorldTour::Run(options)
-                           : options.effectsYard > 0 ? EffectsYard::Run(options)
-                           : options.nightLamps > 0  ? NightLamps::Run(options)
-                           : options.park > 0        ? ParkCheck::Run(options)
-                                                     : WalkCheck::Run(options);
+    if (const Check check = ChosenCheck(options)) {
+        const int status = check(options);
         Window::Close();
         return status;
     }
