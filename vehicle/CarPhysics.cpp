@@ -321,7 +321,11 @@ void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
         if (along == Vector3::zero) along = heading;
         w.forwardDir = along;
         w.sideDir = Vector3::Cross(w.hitNormal, along);
-        const Vector3 v = motion.PointVelocity(w.hitPoint) + gravityStep - GroundVelocity(w);
+        Collider* groundCollider = w.ground.get();
+        c.groundBody = groundCollider ? groundCollider->attachedRigidbody() : nullptr;
+        if (c.groundBody && c.groundBody->isKinematic()) c.groundBody = nullptr;
+        c.groundVelocity = GroundVelocity(w);
+        const Vector3 v = motion.PointVelocity(w.hitPoint) + gravityStep - c.groundVelocity;
         const float vLong = Vector3::Dot(v, w.forwardDir);
         const float vLat = Vector3::Dot(v, w.sideDir);
         w.tireVelo = vLong;
@@ -356,7 +360,7 @@ void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
             if (!w.onGround) continue;
             Contact& c = _contacts[i];
             const float inertia = std::max(w.rotationalInertia + (w.powered ? w.driveInertia : 0.0f), 1e-3f);
-            const Vector3 v = motion.PointVelocity(w.hitPoint) + gravityStep - GroundVelocity(w);
+            const Vector3 v = motion.PointVelocity(w.hitPoint) + gravityStep - c.groundVelocity;
             // This wheel's own impulses so far taken back out: the state it solves from.
             const float spin = w.angularVelocity - (c.brakeImpulse - c.impulseX * w.radius) / inertia;
             const float groundSpeed = Vector3::Dot(v, w.forwardDir) - c.impulseX / c.massShare;
@@ -383,9 +387,7 @@ void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
             c.brakeImpulse = s.brake;
             const Vector3 impulse = w.forwardDir * dx + w.sideDir * dy;
             motion.Apply(impulse, c.point);
-            Collider* col = w.ground.get();
-            Rigidbody* ground = col ? col->attachedRigidbody() : nullptr;
-            if (ground && !ground->isKinematic()) ground->AddForceAtPosition(-impulse, w.hitPoint, ForceMode::Impulse);
+            if (c.groundBody) c.groundBody->AddForceAtPosition(-impulse, w.hitPoint, ForceMode::Impulse);
         }
     }
 

@@ -66,7 +66,7 @@ public:
     // Tuning of the wheel model.
     float rollingResistance = 0.012f;  // share of each wheel's load that resists rolling
     float rollInfluence = 0.5f;        // 1: tyre forces act at the ground, 0: at the centre of mass height
-    int solverPasses = 3;              // impulse passes over the wheels per step
+    int solverPasses = 2;              // impulse passes over the wheels per step
     int wheelLayers = ~0;              // what the wheels stand on (the body's own colliders never)
 
     enum class Stage { Controller, Drivetrain, Wheels, FuelTanks, Sounds };
@@ -118,6 +118,8 @@ private:
         float impulseY = 0.0f;
         float spinBefore = 0.0f;   // the wheel's spin before the solve
         Vector3 point;             // where the tyre's forces act
+        Vector3 groundVelocity;    // of the ground under the tyre
+        Rigidbody* groundBody = nullptr;  // a dynamic body the tyre stands on (this step only)
     };
     std::vector<Contact> _contacts;
     mutable Ref<Rigidbody> _body;

@@ -17,4 +17,12 @@ struct WheelTyre {
     // The curves' value far past the peak (the sliding level), longitudinal and lateral.
     float LongitudinalSliding() const;
     float LateralSliding() const;
+
+private:
+    // The curves' steepness for the settings last seen (kept, as the settings rarely change).
+    struct Steepness {
+        float peak = -1.0f, shape = -1.0f, value = 0.0f;
+        float For(float peak, float shape);
+    };
+    mutable Steepness _longitudinal, _lateral;
 };
