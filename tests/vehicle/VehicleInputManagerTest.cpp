@@ -386,3 +386,31 @@ TEST_F(VehicleInputManagerTest, TheWaypointPassedIsTheOneAlongTheLane) {
     SceneObject* plain = SceneObject::Create("Wall");
     vim->OnTriggerEnter(*plain->AddComponent<BoxCollider>());  // not a waypoint: nothing
 }
+
+TEST_F(VehicleInputManagerTest, ExhaustsSmokeWhileTheEngineHasFuel) {
+    auto* smoke = SceneObject::Create("Pipe", &truck->transform())->AddComponent<ParticleSystem>();
+    vim->Exhausts = {smoke};
+    Drivetrain& d = vim->GetDrivetrain();
+    d.rpm = 1500.0f;
+    d.throttle = 1.0f;
+    struct Case {
+        const char* name;
+        bool tank;
+        float fuel;
+        bool ignition;
+        float rate;
+    };
+    for (const Case& c : {Case{"fuel in the tank", true, 20, true, 18}, Case{"a dry tank", true, 0, true, 0},
+                          Case{"no tank, engine running", false, 0, true, 18}, Case{"no tank, ignition off", false, 0, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        d.fuelTanks.clear();
+        if (c.tank) {
+            d.fuelTanks.emplace_back();
+            d.fuelTanks[0].currentFuel(c.fuel);
+        }
+        d.fuel = c.ignition;
+        smoke->rateOverTime = -1;
+        vim->ExhaustsSmoke();
+        EXPECT_FLOAT_EQ(smoke->rateOverTime.constant(), c.rate);
+    }
+}
