@@ -211,10 +211,15 @@ private:
         const int segments = std::max(minSegments, static_cast<int>(std::lround(c.Length() / spacing)));
         TrafficWaypoint* prev = a;
         TrafficWaypoint* first = nullptr;
+        // "a>b k": the path's name once, the number changed in place.
+        std::string name = a->sceneObject().name;
+        name.append(">").append(b->sceneObject().name).append(" ");
+        const std::size_t stem = name.size();
         for (int k = 1; k < segments; ++k) {
             const float t = static_cast<float>(k) / static_cast<float>(segments);
-            TrafficWaypoint* w = Waypoint(a->sceneObject().name + ">" + b->sceneObject().name + " " + std::to_string(k),
-                                          c.At(t), c.Tangent(t), speed, tag);
+            name.resize(stem);
+            name.append(std::to_string(k));
+            TrafficWaypoint* w = Waypoint(name, c.At(t), c.Tangent(t), speed, tag);
             w->Turn = turn;
             Link(prev, w);
             if (!first) first = w;

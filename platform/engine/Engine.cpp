@@ -49,10 +49,17 @@ Scene* EngineCore::NewObjectScene() {
     return s.buildingScene ? s.buildingScene : s.activeScene;
 }
 
-void EngineCore::RegisterNew(SceneObject* object) {
+void EngineCore::RegisterNew(SceneObject* object, Transform* parent) {
     State& s = S();
     object->_scene = NewObjectScene();
-    AddRoot(object);
+    if (parent) {
+        // A new object has no pose kept and no children: it joins the parent as its last child
+        // without passing through the root list.
+        object->_transform->_parent = parent;
+        parent->_children.push_back(object->_transform);
+    } else {
+        AddRoot(object);
+    }
     if (s.constructionDepth > 0) {
         object->_constructing = true;
         s.constructing.push_back(object);

@@ -104,7 +104,7 @@ public:
     static State& S();
 
     // Objects.
-    static void RegisterNew(SceneObject* object);
+    static void RegisterNew(SceneObject* object, Transform* parent);
     static void AddRoot(SceneObject* object);
     static void RemoveRoot(SceneObject* object);
     static bool InList(const Component* component, int list);

@@ -9,6 +9,7 @@ SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)) {
     auto transform = std::make_unique<Transform>();
     _transform = transform.get();
     _transform->_object = this;
+    _components.reserve(4);  // the transform and the few components most objects get
     _components.push_back(std::move(transform));
 }
 
@@ -16,10 +17,7 @@ SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::Create(std::string objectName, Transform* parent) {
     auto* object = new SceneObject(std::move(objectName));
-    EngineCore::RegisterNew(object);
-    if (parent) {
-        object->_transform->SetParent(parent, false);
-    }
+    EngineCore::RegisterNew(object, parent);
     object->RefreshActiveInHierarchy();
     return object;
 }

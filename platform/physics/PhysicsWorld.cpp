@@ -589,7 +589,43 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     s.inWorld = true;
 }
 
-void PhysicsWorld::AddObject(btCollisionObject& o) { _world->addCollisionObject(&o, 1, -1); }
+void PhysicsWorld::AddObject(btCollisionObject& o) {
+    _world->addCollisionObject(&o, 1, -1);
+    if (o.isStaticObject() && !o.isKinematicObject()) SettleStatic(o);
+}
+
+// The broadphase keeps two trees: one of what moved lately, searched against itself and the
+// other every step, and one of what stands still, searched against the first only. A new object
+// starts in the first and settles into the second after two quiet steps, so a cell's hundred
+// new colliders would be searched against each other twice for pairs that the filter turns down
+// anyway (two static colliders never pair). A static collider goes straight to the second tree.
+// Bodies that settled there too are asleep and meet nothing; waking moves them back to the
+// first tree, where the step finds them.
+void PhysicsWorld::SettleStatic(btCollisionObject& o) {
+    auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    btDbvtBroadphase& bp = *_broadphase;
+    constexpr int kSettled = btDbvtBroadphase::STAGECOUNT;
+    if (!proxy || proxy->stage == kSettled) return;
+    // Out of the list of its stage (a list linked both ways)...
+    btDbvtProxy*& from = bp.m_stageRoots[proxy->stage];
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    // ...into the settled list, at its head.
+    btDbvtProxy*& to = bp.m_stageRoots[kSettled];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+    const btDbvtVolume box = proxy->leaf->volume;
+    bp.m_sets[0].remove(proxy->leaf);
+    proxy->leaf = bp.m_sets[1].insert(box, proxy);
+    proxy->stage = kSettled;
+    bp.m_fixedleft = bp.m_sets[1].m_leaves;  // the settled tree is tidied over the next steps
+}
+
 void PhysicsWorld::RemoveObject(btCollisionObject& o) { _world->removeCollisionObject(&o); }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {

@@ -103,6 +103,7 @@ private:
     void Detach(Collider& c);
     void BuildStandalone(Collider& c);
     void AddObject(btCollisionObject& o);
+    void SettleStatic(btCollisionObject& o);
     void RemoveObject(btCollisionObject& o);
     void RebuildBody(Rigidbody& b);
     void ReAddEverything();

@@ -137,6 +137,52 @@ TEST_F(PhysicsTest, StaticTriggersAndStaticCollidersNeverMeet) {
     EXPECT_TRUE(TakeJournal().empty());
 }
 
+// A static collider made next to a body that has not moved for a while: the body may have
+// settled in the broadphase beside the static world, and still has to be met at the next step.
+struct StillBody {
+    const char* name;
+    bool kinematic;
+    bool asleep;
+    std::vector<std::string> expected;
+};
+void PrintTo(const StillBody& c, std::ostream* os) { *os << c.name; }
+
+class NewStaticColliderTest : public PhysicsTest, public ::testing::WithParamInterface<StillBody> {};
+
+TEST_P(NewStaticColliderTest, MeetsABodyThatStoodStill) {
+    const StillBody& c = GetParam();
+    SceneObject* car = Box("Car", Vector3(0, 0, 0), Vector3::one);
+    Rigidbody* rb = Body(car, 1, c.kinematic);
+    rb->SetUseGravity(false);
+    car->AddComponent<ContactJournal>();
+    Step(5);
+    if (c.asleep) rb->Sleep();
+    Step(5);  // long enough for anything that stood still to settle
+    ASSERT_EQ(rb->IsSleeping(), c.asleep);
+    SceneObject* gate = Trigger("Gate", Vector3(0.5f, 0, 0), Vector3(2, 2, 2));
+    gate->AddComponent<ContactJournal>();
+    Trigger("Far", Vector3(50, 0, 0), Vector3::one);  // settles beside it, meets nothing
+    Step();
+    if (c.asleep) {
+        // A sleeping body meets nothing until it wakes, then finds the trigger it lies in.
+        EXPECT_TRUE(TakeJournal().empty());
+        rb->WakeUp();
+        Step();
+    }
+    EXPECT_EQ(Sorted(TakeJournal()), Sorted(c.expected));
+    // Moved away, the trigger is left.
+    gate->transform().SetPosition(Vector3(20, 0, 0));
+    Step();
+    EXPECT_EQ(Sorted(TakeJournal()), Sorted(kExit));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, NewStaticColliderTest,
+    ::testing::Values(StillBody{"Kinematic", true, false, kEnter},
+                      StillBody{"DynamicAwake", false, false, kEnter},
+                      StillBody{"DynamicAsleep", false, true, kEnter}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairsSilenceTriggers) {
     struct Case {
         bool ignoreLayers;
