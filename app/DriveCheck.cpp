@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CatalogueTruck.h"
 #include "app/CheckRun.h"
 #include "app/Options.h"
 #include "content/cells/CityCells.h"
-#include "content/gamedata/GameDataTemplate.h"
-#include "core/GameDataProperties.h"
 #include "core/VehicleProperties.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -48,14 +47,9 @@ constexpr float kBrakeAt = 30.0f;  // m up the street: from here the script brak
 int DriveCheck::Run(const Options& options) {
     CheckRun run(options, "drive", options.drive);
     const float dt = run.dt();
-    GameDataProperties::SetContentFolder(options.contentFolder);
-    GameDataTemplate::Register();
-    const Template* gameData = Template::Find(GameDataTemplate::templateName);
-    GameDataProperties* catalogue = gameData ? Instantiate(*gameData)->GetComponent<GameDataProperties>() : nullptr;
     const int id = std::max(options.truck, 0);
-    VehicleProperties* vp = catalogue ? catalogue->GetVehicle(id) : nullptr;
-    if (!vp || !vp->Prefab || !vp->Prefab->Valid()) {
-        std::fprintf(stderr, "drive: no truck %d in the catalogue of %s\n", id, (options.contentFolder / "gamedata").string().c_str());
+    VehicleProperties* vp = CatalogueTruck::Find(options, id, "drive", true);
+    if (!vp) {
         Engine::Reset();
         return 1;
     }

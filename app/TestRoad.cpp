@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CatalogueTruck.h"
 #include "app/CheckRun.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
-#include "content/gamedata/GameDataTemplate.h"
-#include "core/GameDataProperties.h"
 #include "core/VehicleProperties.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
@@ -40,17 +39,9 @@ std::string ReachedIn(float t) {
 }  // namespace
 
 int TestRoad::Run(const Options& options) {
-    GameDataProperties::SetContentFolder(options.contentFolder);
-    GameDataTemplate::Register();
-    const Template* gameData = Template::Find(GameDataTemplate::templateName);
-    GameDataProperties* catalogue = gameData ? Instantiate(*gameData)->GetComponent<GameDataProperties>() : nullptr;
     const int id = std::max(options.truck, 0);
-    VehicleProperties* vehicle = catalogue ? catalogue->GetVehicle(id) : nullptr;
-    if (!vehicle) {
-        std::fprintf(stderr, "test-road: no truck %d in the catalogue of %s\n", id,
-                     (options.contentFolder / "gamedata").string().c_str());
-        return 1;
-    }
+    VehicleProperties* vehicle = CatalogueTruck::Find(options, id, "test-road", false);
+    if (!vehicle) return 1;
     const Rigidbody* templateBody =
         vehicle->Prefab && vehicle->Prefab->Valid() ? vehicle->Prefab->Prototype().GetComponent<Rigidbody>() : nullptr;
     const float mass = templateBody ? templateBody->mass() : 0.0f;

@@ -572,10 +572,12 @@ TEST_F(MainTest, TheTestRoadDrivesACatalogueTruckAtFullThrottleAndTimesIt) {
     EXPECT_LT(to80, 40.0f);
 }
 
-TEST_F(MainTest, TheTestRoadRefusesATruckTheCatalogueDoesNotHave) {
-    const Result r = RunGame(With({"--test-road", "5", "--truck", "99"}));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("test-road: no truck 99 in the catalogue"), std::string::npos) << r.err;
+TEST_F(MainTest, TheTestRoadAndTheDriveRefuseATruckTheCatalogueDoesNotHave) {
+    for (const auto& [option, value, who] : {std::tuple{"--test-road", "5", "test-road"}, {"--drive", "10", "drive"}}) {
+        const Result r = RunGame(With({option, value, "--truck", "99"}));
+        EXPECT_EQ(r.status, 1) << option;
+        EXPECT_NE(r.err.find(std::string(who) + ": no truck 99 in the catalogue of "), std::string::npos) << r.err;
+    }
 }
 
 // The tour at an hour and in rain: its report names the hour and the weather, and its
