@@ -394,6 +394,7 @@ void PhysicsWorld::OnReset() {
     _colliders.clear();
     _watch.clear();
     _bodies.clear();
+    _bodyObjects.clear();
     _pendingAttach.clear();
     _pairs.clear();
     _structureDirty = _filtersDirty = _shifted = false;
@@ -487,6 +488,9 @@ void PhysicsWorld::ColliderMaterialChanged(Collider& c) {
 
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        // Only an object that holds a registered body can answer: the others are passed
+        // without looking through their components.
+        if (!_bodyObjects.contains(&t->sceneObject())) continue;
         Rigidbody* rb = t->sceneObject().GetComponent<Rigidbody>();
         if (rb && St(*rb).registered) return rb;
     }
@@ -634,6 +638,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     st.registered = true;
     st.slot = _bodies.size();
     _bodies.push_back(&b);
+    ++_bodyObjects[&b.sceneObject()];
     // The Bullet body exists at once (forces and velocities may be given right away); its
     // shape and mass come with the next rebuild.
     st.compound = std::make_unique<btCompoundShape>();
@@ -665,6 +670,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     auto& st = St(b);
     if (!st.registered) return;
     st.registered = false;
+    if (auto held = _bodyObjects.find(&b.sceneObject()); held != _bodyObjects.end() && --held->second == 0)
+        _bodyObjects.erase(held);
     if (st.inWorld) _world->removeRigidBody(st.body.get());
     st.inWorld = false;
     std::vector<Collider*> members = st.children;

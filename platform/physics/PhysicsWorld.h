@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -138,6 +139,7 @@ private:
     };
     std::vector<Watch> _watch;
     std::vector<Rigidbody*> _bodies;
+    std::unordered_map<const SceneObject*, int> _bodyObjects;  // registered bodies on each object
     std::vector<Collider*> _pendingAttach;  // registered colliders waiting for their place
     bool _structureDirty = false;
     bool _filtersDirty = false;

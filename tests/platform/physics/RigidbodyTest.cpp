@@ -307,3 +307,32 @@ TEST_F(PhysicsTest, AddingABodyLaterTakesOverTheCollidersBelow) {
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast(stopped + Vector3(0, 5, 0), Vector3::down, hit));
 }
+
+TEST_F(PhysicsTest, AColliderBelongsToTheNearestBodyAboveIt) {
+    SceneObject* truck = Box("Truck", Vector3(0, 0, 0), Vector3(2, 1, 4));
+    Rigidbody* outer = Body(truck, 10, true);
+    SceneObject* trailer = SceneObject::Create("Trailer", &truck->transform());
+    SceneObject* load = Box("Load", Vector3(0, 1, -3), Vector3::one, &trailer->transform());
+    Collider* c = load->GetComponent<Collider>();
+    Step();
+    EXPECT_EQ(c->attachedRigidbody(), outer);
+
+    // A body on the object in between takes the collider; without it the collider goes back.
+    Rigidbody* inner = Body(trailer, 1, true);
+    Step();
+    EXPECT_EQ(c->attachedRigidbody(), inner);
+    SceneObject::Destroy(inner);
+    Step();
+    EXPECT_EQ(c->attachedRigidbody(), outer);
+    inner = Body(trailer, 1, true);
+    Step();
+    EXPECT_EQ(c->attachedRigidbody(), inner);
+
+    // A collider made later finds its body; with the last body gone it is static.
+    SceneObject* spare = Box("Spare", Vector3(0, 1, 3), Vector3::one, &truck->transform());
+    Step();
+    EXPECT_EQ(spare->GetComponent<Collider>()->attachedRigidbody(), outer);
+    SceneObject::Destroy(outer);
+    Step();
+    EXPECT_EQ(spare->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+}
