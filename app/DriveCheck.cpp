@@ -1,29 +1,38 @@
 #include "app/DriveCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/CatalogueTruck.h"
 #include "app/CheckRun.h"
 #include "app/Options.h"
+#include "app/TourClimate.h"
+#include "content/climate/CityClimate.h"
 #include "content/cells/CityCells.h"
 #include "core/VehicleProperties.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/window/Window.h"
+#include "vehicle/AlarmBeacons.h"
+#include "vehicle/CameraFreeView.h"
 #include "vehicle/CameraSmoothFollow.h"
+#include "vehicle/CameraTopFollow.h"
 #include "core/GearboxType.h"
 #include "vehicle/CarPhysics.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/TruckGauges.h"
 #include "vehicle/VehicleInputManager.h"
+#include "world/VXClimate.h"
 
 namespace {
 
@@ -38,6 +47,15 @@ public:
         handbrake = 0.0f;
     }
 };
+
+// The truck's camera point for a view of the command line: the driver's eye, the top view or
+// (by default) the first chase point.
+int CameraPoint(const VehicleInputManager& vim, const std::string& view) {
+    const char* tag = view == "first" ? "FirstPersonCamera" : view == "top" ? "TopCamera" : "FollowCamera";
+    for (int i = 0; i < vim.GetMaxCameras(); ++i)
+        if (const Transform* point = vim.DrivingCameras[static_cast<std::size_t>(i)].get(); point && point->tag() == tag) return i;
+    return 0;
+}
 
 constexpr float kStartZ = -48.0f;  // the lane's start, south of the crossing
 constexpr float kBrakeAt = 30.0f;  // m up the street: from here the script brakes
@@ -56,7 +74,7 @@ int DriveCheck::Run(const Options& options) {
 
     Instantiate(*CityCells::Find(CityCells::Crossroads));
     RenderSettings::ambientLight = Color(0.45f, 0.45f, 0.5f, 1);
-    CheckRun::Sun({50, -30, 0});
+    Light* sun = CheckRun::Sun({50, -30, 0});
 
     // As a spawn does: the template, its pose from the record, then the assembly.
     SceneObject* truck = Instantiate(*vp->Prefab, Vector3(2.6f, 0.05f, kStartZ), Quaternion::identity);
@@ -69,21 +87,40 @@ int DriveCheck::Run(const Options& options) {
         return 1;
     }
     vim->DeserializeState(vp->State());
+    Camera* camera = nullptr;
     if (!options.screenshot.empty() || Window::IsOpen()) {
-        Camera* camera = CheckRun::MainCamera("Camera", Color(0.6f, 0.75f, 0.9f, 1));
+        camera = CheckRun::MainCamera("Camera", Color(0.6f, 0.75f, 0.9f, 1));
         camera->farClipPlane = 400;
+        // The truck's camera points place the view through these, as in the game.
         auto* chase = camera->sceneObject().AddComponent<CameraSmoothFollow>();
         chase->CollisionLayers = 0;
-        vim->SetMainCameraScript(chase);  // the truck's chase point places it
+        camera->sceneObject().AddComponent<CameraFreeView>()->SetEnabled(false);
+        camera->sceneObject().AddComponent<CameraTopFollow>()->SetEnabled(false);
+        vim->SetMainCameraScript(chase);
     }
-    vim->Initialize(*vp, input, 1, static_cast<int>(GearboxType::eAutomatic));
+    // The climate at the hour asked for: the sky, the sun and the street lamps follow its clock.
+    VXClimate* climate = nullptr;
+    if (options.timeOfDay >= 0) {
+        CityClimate::CreateEffects(&truck->transform());
+        climate = CityClimate::Create(sun, camera, std::fmod(options.timeOfDay, 24.0f) / 24.0f);
+        climate->CanRain = false;
+    }
+    vim->Initialize(*vp, input, CameraPoint(*vim, options.camera), static_cast<int>(GearboxType::eAutomatic));
     const Drivetrain& d = vim->GetDrivetrain();
+    const bool night = climate && climate->Night();
+    const std::string view = options.camera.empty() ? "chase" : options.camera;
+    if ((options.headlamps || night) && !vim->IsHeadlamps()) vim->ChangeHeadlights();
+    AlarmBeacons* beacons = vim->Beacons();
+    if (beacons && options.beaconMode > 0) beacons->Activate(options.beaconMode);
 
 
     std::printf("drive: %s (truck %d), %.0f kg on %zu wheels, tank %.0f of %.0f l, for %d frames of %.4f s\n",
                 vp->Name.c_str(), id, static_cast<double>(truck->GetComponent<Rigidbody>()->mass()), physics->axles.wheels.size(),
                 static_cast<double>(vim->GetFuelLevel()), static_cast<double>(vim->GetFuelTank() ? vim->GetFuelTank()->tankCapacity() : 0),
                 options.drive, static_cast<double>(dt));
+    std::printf("drive: %s view, headlamps %s, beacons mode %d (siren %s)%s\n", view.c_str(),
+                vim->IsHeadlamps() ? "on" : "off", beacons ? beacons->Active() : 0, beacons && beacons->IsSirenActive() ? "on" : "off",
+                climate ? (std::string(", ") + TourClimate::Clock(climate->TimeOfDay) + (night ? " at night" : " by day")).c_str() : "");
     std::printf("%7s %10s %5s %6s %9s %10s\n", "time s", "shown km/h", "gear", "rpm", "fuel l", "distance m");
     const int perSecond = std::max(1, static_cast<int>(1.0f / dt + 0.5f));
     float fuelStart = vim->GetFuelLevel();
@@ -108,5 +145,5 @@ int DriveCheck::Run(const Options& options) {
                 vim->TravelDistance(), static_cast<double>(fuelStart - vim->GetFuelLevel()), static_cast<double>(vim->Dirt()),
                 TruckGauges::SpeedText(d.FakeVeloKmh()).c_str(), TruckGauges::GearText(d).c_str());
     run.PrintTimes();
-    return CheckRun::Finish(run.WriteScreenshot("chase view written to") ? 0 : 1);
+    return CheckRun::Finish(run.WriteScreenshot((view + " view written to").c_str()) ? 0 : 1);
 }

@@ -8,7 +8,8 @@ struct Options;
 // gears, then braking to a stop before the cell ends
 // and holding there on the handbrake. Once a second it prints the shown speed,
 // the gear, the fuel in the tank and the distance the truck counted; with --screenshot the
-// chase view at the end.
+// view at the end. --camera picks the truck's chase, driver's or top view, --headlamps and
+// --beacon-mode its lamps, --time-of-day the climate's hour (at night the headlamps are on).
 class DriveCheck {
 public:
     // The process's exit status: 0; 1 when the truck is missing or the screenshot cannot be

@@ -140,8 +140,8 @@ const std::vector<Option>& Table() {
          [](std::string_view v, Options& o) { return EndsWithPng(v) && (o.minimapPicture = std::string(v), true); },
          [] { return Text("a file name ending in .png"); }},
         {"--time-of-day", "HH",
-         "with --world-tour: the city's day clock and lighting, starting at hour HH (0 to 24, such as 12\n"
-         "noon, 18 dusk, 22 night); the screenshot is then a view from behind the truck",
+         "with --world-tour or --drive: the city's day clock and lighting, starting at hour HH (0 to 24,\n"
+         "such as 12 noon, 18 dusk, 22 night); the tour's screenshot is then a view from behind the truck",
          [](std::string_view v, Options& o) {
              return ParseSeconds(v, o.timeOfDay) && o.timeOfDay >= 0 && o.timeOfDay <= 24;
          },
@@ -180,6 +180,16 @@ const std::vector<Option>& Table() {
          "chase view at the end; with --truck: that catalogue truck)",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.drive) && o.drive > 0; },
          [] { return Text("a whole number of frames, 1 or more"); }},
+        {"--camera", "VIEW", "with --drive: the view the truck is driven in: chase (the default), first (the driver's eye) or top",
+         [](std::string_view v, Options& o) {
+             return (v == "chase" || v == "first" || v == "top") && (o.camera = std::string(v), true);
+         },
+         [] { return Text("chase, first or top"); }},
+        {"--headlamps", "", "with --drive: the truck's headlamps on (at night, with --time-of-day, they are on anyway)",
+         [](std::string_view, Options& o) { return o.headlamps = true; }, nullptr},
+        {"--beacon-mode", "M", "with --drive: the truck's light bar: 0 off (the default), 1 flashing with the siren, 2 flashing silent",
+         [](std::string_view v, Options& o) { return ParseNumber(v, o.beaconMode) && o.beaconMode >= 0 && o.beaconMode <= 2; },
+         [] { return Text("0, 1 or 2"); }},
         {"--panel-drive", "MODE",
          "drive the test truck for 16 s through one driver panel (axis, buttons, tilt, wheel or gamepad) by\n"
          "scripted touches, tilt or gamepad axes; print what the panel gives and what the truck does",

@@ -19,7 +19,7 @@ struct Options {
     int nightLamps = 0;                // frames of the truck's lamps at night (0: none)
     bool traffic = false;              // the tour puts traffic on the streets
     bool beacons = false;              // the tour's point runs with its beacons on: traffic pulls over
-    float timeOfDay = -1;              // the tour's day clock starts at this hour, 0 to 24 (-1: no climate)
+    float timeOfDay = -1;              // the tour's or drive's day clock starts at this hour, 0 to 24 (-1: no climate)
     bool rain = false;                 // the tour starts in rain
     bool snow = false;                 // the tour starts in a snow area, snowing
     bool window = false;               // show the game in a desktop window
@@ -32,6 +32,9 @@ struct Options {
     float testRoad = 0;                // seconds of a catalogue truck at full throttle (0: none)
     int truck = -1;                    // which catalogue truck the test road or the drive takes (-1: the first)
     int drive = 0;                     // frames of the player's truck driven by a script (0: none)
+    std::string camera;                // the drive's view: chase, first or top (empty: chase)
+    bool headlamps = false;            // the drive's truck runs with its headlamps on
+    int beaconMode = 0;                // the drive's light bar: 0 off, 1 with the siren, 2 silent
     std::string panelDrive;            // driver panel the panel drive uses (empty: no panel drive)
     bool minimap = false;                  // the tour shows the city's minimap (built first)
     std::filesystem::path minimapPicture;  // PNG of the whole minimap (empty: none)

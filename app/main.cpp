@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
                      "try --help\n");
         return kUsage;
     }
+    if ((!options.camera.empty() || options.headlamps || options.beaconMode > 0) && options.drive == 0) {
+        std::fprintf(stderr, "hydrant: --camera, --headlamps and --beacon-mode: only the drive takes them (--drive N); try --help\n");
+        return kUsage;
+    }
     if (options.minimap && options.worldTour == 0) {
         std::fprintf(stderr, "hydrant: --minimap: only the world tour shows the minimap (--world-tour N); try --help\n");
         return kUsage;

@@ -344,15 +344,11 @@ int VehicleInputManager::SetCamera(int cam) {
     auto* free = view ? view->GetComponent<CameraFreeView>() : nullptr;
     auto* top = view ? view->GetComponent<CameraTopFollow>() : nullptr;
     ActivateFirstPersonObjects(tag == "FirstPersonObjects" || tag == "FirstPersonCamera");
-    auto headlampLights = [this] {
-        std::vector<Light*> lights;
-        for (const Ref<SceneObject>& lamp : Headlamps)
-            if (lamp && lamp->activeInHierarchy())
-                for (Light* l : lamp->GetComponentsInChildren<Light>()) lights.push_back(l);
-        return lights;
-    };
-    if (_flare)
-        for (Light* l : headlampLights()) l->flare = _flare;
+    std::vector<Ref<Light>> headlamps;
+    for (const Ref<SceneObject>& lamp : Headlamps)
+        if (lamp)
+            for (Light* l : lamp->GetComponentsInChildren<Light>(true)) headlamps.emplace_back(l);
+    _flares.GiveBack(headlamps);
     if (_beacons) _beacons->SetFirstPersonCamera(tag == "FirstPersonCamera");
     if (!point || !view) return cam;
     const Ref<VehicleInputManager> self(this);
@@ -389,10 +385,7 @@ int VehicleInputManager::SetCamera(int cam) {
         view->transform().SetParent(&transform(), true);
         if (tag == "TopCamera" && top) {
             top->SetEnabled(true);
-            for (Light* l : headlampLights()) {
-                if (!_flare) _flare = l->flare;
-                l->flare.reset();
-            }
+            _flares.TakeAway(headlamps);
             top->drivetrain = [self]() -> const ::Drivetrain* { return self ? &self->GetDrivetrain() : nullptr; };
             top->Reset();
             _MainCameraScript = top;

@@ -13,6 +13,7 @@
 #include "vehicle/CruiseControl.h"
 #include "vehicle/SeatAdjustable.h"
 #include "vehicle/Drivetrain.h"
+#include "vehicle/HeadlampFlares.h"
 #include "vehicle/TravelMeter.h"
 #include "vehicle/TruckSetup.h"
 
@@ -22,7 +23,6 @@ class TrafficWaypoint;
 class AudioSource;
 class Rain;
 class VehicleDashboard;
-class Flare;
 class Material;
 class PlayerInput;
 class PaintProperties;
@@ -204,7 +204,7 @@ private:
     Ref<TrafficWaypoint> _currentWaypoint;
     Ref<PlayerInput> _input;
     Ref<Behaviour> _MainCameraScript;
-    std::shared_ptr<Flare> _flare;  // the headlamps' flare, held while the top camera is active
+    HeadlampFlares _flares;  // the headlamps' flare, held while the top camera is active
     int _gear = -1;  // pending gear request
     bool _disableDriverInputs = false;
     float _handbrake = 0.0f;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/QVTools.h"
 #include "core/GameDataProperties.h"
+#include "core/GearboxType.h"
 #include "core/LocalPlayer.h"
 #include "core/PaintProperties.h"
 #include "core/VehicleProperties.h"
@@ -20,16 +23,21 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Flare.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/AlarmBeacons.h"
+#include "vehicle/CameraFreeView.h"
 #include "vehicle/CameraSettings.h"
+#include "vehicle/CameraSmoothFollow.h"
+#include "vehicle/CameraTopFollow.h"
 #include "vehicle/CarPhysics.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/ReverseLights.h"
@@ -470,4 +478,143 @@ TEST_F(TruckTemplatesTest, EachTruckStandsOnItsSpringsAndDrivesOff) {
         EXPECT_GT(vim->TravelDistance(), 40) << "the truck counts what it drives";
         EXPECT_LT(vim->Dirt(), 1.0f);
     }
+}
+
+// The first truck as the drive assembles it, with the game's main camera and its three camera
+// scripts: what its lamps, siren, gauges and views do while it drives.
+class AssembledTruckTest : public TruckTemplatesTest {
+protected:
+    void SetUp() override {
+        TruckTemplatesTest::SetUp();
+        if (HasFatalFailure()) return;
+        SceneObject* ground = SceneObject::Create("Ground");
+        auto* floor = ground->AddComponent<BoxCollider>();
+        floor->SetSize({400, 1, 400});
+        floor->SetCenter({0, -0.5f, 0});
+        for (SceneObject* other : trucks) other->SetActive(other == trucks[0]);
+        trucks[0]->transform().SetPosition({0, 0.05f, -150});
+        SceneObject* view = SceneObject::Create("Camera");
+        view->tag = "MainCamera";
+        view->AddComponent<Camera>();
+        auto* chase = view->AddComponent<CameraSmoothFollow>();
+        chase->CollisionLayers = 0;
+        view->AddComponent<CameraFreeView>()->SetEnabled(false);
+        view->AddComponent<CameraTopFollow>()->SetEnabled(false);
+        vim = trucks[0]->GetComponent<VehicleInputManager>();
+        vim->SetMainCameraScript(chase);
+        panel = SceneObject::Create("Panel")->AddComponent<TestPanel>();
+        vim->Initialize(*catalogue->GetVehicle(0), panel, 1, static_cast<int>(GearboxType::eAutomatic));
+    }
+    // Runs n frames of 1/60 s; calls each(frame) after every one.
+    void Frames(int n, const std::function<void(int)>& each = {}) {
+        for (int i = 0; i < n; ++i) {
+            Engine::Frame(1.0f / 60.0f);
+            if (each) each(i);
+        }
+    }
+    int CameraPoint(std::string_view tag) const {
+        for (int i = 0; i < vim->GetMaxCameras(); ++i)
+            if (vim->DrivingCameras[static_cast<std::size_t>(i)]->tag() == tag) return i;
+        return -1;
+    }
+
+    VehicleInputManager* vim = nullptr;
+    TestPanel* panel = nullptr;
+};
+
+TEST_F(AssembledTruckTest, EachBeaconModeLightsTheBarAndOnlyModeOneSoundsTheSiren) {
+    AlarmBeacons* beacons = vim->Beacons();
+    ASSERT_NE(beacons, nullptr);
+    const auto* sound = trucks[0]->GetComponent<SoundController>();
+    ASSERT_NE(sound, nullptr);
+    struct Case {
+        int mode;
+        bool siren, lit;
+    };
+    for (const Case& c : {Case{1, true, true}, Case{2, false, true}, Case{0, false, false}, Case{1, true, true}}) {
+        SCOPED_TRACE(c.mode);
+        beacons->Activate(c.mode);
+        float brightest = 0.0f, strongest = 0.0f;
+        Frames(90, [&](int) {
+            brightest = std::max({brightest, beacons->BlueBeacon->GetFloat("_Intensity"), beacons->RedBeacon->GetFloat("_Intensity")});
+            strongest = std::max({strongest, beacons->BlueLight->intensity, beacons->RedLight->intensity});
+        });
+        ASSERT_TRUE(sound->sirenSource);
+        EXPECT_EQ(sound->sirenSource->isPlaying(), c.siren);
+        EXPECT_EQ(brightest > 0.5f, c.lit) << "the bar's glass";
+        EXPECT_EQ(strongest > 0.0f, c.lit) << "the bar's lights";
+    }
+}
+
+TEST_F(AssembledTruckTest, TheTurnSignalBlinksAndFollowsTheTrucksSteering) {
+    auto* signals = trucks[0]->GetComponent<TurnSignals>();
+    ASSERT_TRUE(signals->steerInput) << "bound at assembly";
+    vim->steerInput = 0.3f;
+    EXPECT_FLOAT_EQ(signals->steerInput(), 0.3f);
+    vim->steerInput = 0.0f;
+    signals->SetDirLights(true, false);
+    int flashes = 0;
+    bool was = false;
+    Frames(200, [&](int) {
+        const bool on = signals->DirLeftMat->GetFloat("_Intensity") > 0.5f;
+        if (on && !was) ++flashes;
+        was = on;
+        EXPECT_LT(signals->DirRightMat->GetFloat("_Intensity"), 0.5f);
+    });
+    EXPECT_GE(flashes, 3) << "3.3 s of blinking";
+    // Steering away and back cancels it.
+    vim->steerInput = -0.6f;
+    Frames(10);
+    vim->steerInput = 0.0f;
+    Frames(10);
+    EXPECT_FALSE(signals->Left());
+}
+
+TEST_F(AssembledTruckTest, TheCabNeedlesShowInTheDriversViewAndMoveAsTheTruckDrives) {
+    VehicleDashboard* dash = vim->Dashboard.get();
+    ASSERT_NE(dash, nullptr);
+    EXPECT_FALSE(dash->SpeedoNeedle->sceneObject().activeInHierarchy()) << "the chase view hides the cab";
+    ASSERT_EQ(vim->SetCamera(CameraPoint("FirstPersonCamera")), 0);
+    EXPECT_TRUE(dash->SpeedoNeedle->sceneObject().activeInHierarchy());
+    EXPECT_TRUE(dash->enabled());
+    Frames(60);
+    const float fuelAtRest = dash->FuelNeedle->localEulerAngles().z;
+    EXPECT_NE(fuelAtRest, 0.0f) << "the tank is not empty";
+    panel->throttle = 1.0f;
+    Frames(300);
+    auto turned = [](const Ref<Transform>& needle) { return std::fabs(Mathf::DeltaAngle(0.0f, needle->localEulerAngles().z)); };
+    EXPECT_GT(turned(dash->TachNeedle), 20.0f) << "the engine revs";
+    EXPECT_GT(turned(dash->SpeedoNeedle), 20.0f) << "the truck is under way";
+    EXPECT_GT(vim->Velocity(), 3.0f);
+    ASSERT_EQ(vim->SetCamera(CameraPoint("FollowCamera")), 1);
+    EXPECT_FALSE(dash->SpeedoNeedle->sceneObject().activeInHierarchy());
+}
+
+TEST_F(AssembledTruckTest, TheTopViewTakesTheHeadlampsFlareAndTheFirstPersonViewSparesTheCab) {
+    const std::shared_ptr<Flare> flare = Flare::Create("headlamp");
+    std::vector<Light*> lamps;
+    for (const Ref<SceneObject>& beam : vim->Headlamps)
+        for (Light* l : beam->GetComponentsInChildren<Light>(true)) {
+            l->flare = flare;
+            lamps.push_back(l);
+        }
+    ASSERT_FALSE(lamps.empty());
+    ASSERT_TRUE(vim->ChangeHeadlights());
+    ASSERT_TRUE(vim->IsHeadlamps());
+    const int top = CameraPoint("TopCamera");
+    ASSERT_GE(top, 0);
+    vim->SetCamera(top);
+    for (Light* l : lamps)
+        EXPECT_EQ(l->flare == nullptr, l->sceneObject().activeInHierarchy()) << "only the lit beam loses its flare";
+    vim->SetCamera(1);
+    for (Light* l : lamps) EXPECT_EQ(l->flare, flare);
+
+    AlarmBeacons* beacons = vim->Beacons();
+    ASSERT_NE(beacons, nullptr);
+    beacons->Activate(2);
+    const int everything = beacons->BlueLight->cullingMask;
+    vim->SetCamera(0);
+    EXPECT_EQ(beacons->BlueLight->cullingMask & AlarmBeacons::kFirstPersonHiddenLayerMask, 0);
+    vim->SetCamera(1);
+    EXPECT_EQ(beacons->BlueLight->cullingMask, everything);
 }
