@@ -89,7 +89,8 @@ int DriveCheck::Run(const Options& options) {
     vim->DeserializeState(vp->State());
     Camera* camera = nullptr;
     if (!options.screenshot.empty() || Window::IsOpen()) {
-        camera = CheckRun::MainCamera("Camera", Color(0.6f, 0.75f, 0.9f, 1));
+        // With the climate the view clears to its sky, else to a plain day's.
+        camera = options.timeOfDay >= 0 ? CheckRun::MainCamera("Camera") : CheckRun::MainCamera("Camera", Color(0.6f, 0.75f, 0.9f, 1));
         camera->farClipPlane = 400;
         // The truck's camera points place the view through these, as in the game.
         auto* chase = camera->sceneObject().AddComponent<CameraSmoothFollow>();

@@ -467,6 +467,60 @@ TEST_F(MainTest, TheNightLampsShowTheTrucksLampsAndBeaconsInTheDark) {
     EXPECT_GT(dark, all / 2) << "it is night";
 }
 
+// The drive at night, by the climate's clock: the headlamps come on by themselves and the light
+// bar flashes with the siren. From behind, the bar's blue and red glass glows and its light
+// tints the road; from above, the headlamps' beams light the street ahead of the truck.
+TEST_F(MainTest, TheDriveAtNightShowsTheHeadlampsAndFlashingBeaconsLightingTheStreet) {
+    struct Look {
+        int blue = 0, red = 0, dark = 0, all = 0;
+        double ahead = 0, behind = 0;  // mean brightness of the road in the middle, above and below the truck
+    };
+    auto run = [&](const char* view) {
+        Look look;
+        const std::string shot = (temp / (std::string(view) + ".png")).string();
+        const Result r = RunGame(With({"--drive", "240", "--time-of-day", "23", "--beacon-mode", "1", "--camera", view, "--screenshot", shot}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        if (lines.size() < 2) {
+            ADD_FAILURE() << r.out;
+            return look;
+        }
+        EXPECT_EQ(lines[1], std::string("drive: ") + view + " view, headlamps on, beacons mode 1 (siren on), 23:00 at night");
+        EXPECT_EQ(lines.back(), std::string("drive: ") + view + " view written to " + shot);
+        std::ifstream in(shot, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Image img;
+        if (!Png::Decode(bytes, img)) {
+            ADD_FAILURE() << "no picture in " << shot;
+            return look;
+        }
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const Color32 c = img.GetPixel(x, y);
+                const int sum = c.r + c.g + c.b;
+                if (c.b > 150 && c.b > 2 * c.r && 2 * c.b > 3 * c.g) ++look.blue;
+                if (c.r > 150 && c.r > 3 * c.g && c.r > 3 * c.b) ++look.red;
+                if (5 * x > 2 * img.width() && 5 * x < 3 * img.width()) {
+                    if (4 * y > img.height() && 20 * y < 9 * img.height()) look.ahead += sum;
+                    if (20 * y > 14 * img.height() && 20 * y < 18 * img.height()) look.behind += sum;
+                }
+                if (sum < 60) ++look.dark;
+            }
+        look.all = img.width() * img.height();
+        const double band = img.width() / 5.0 * img.height() / 5.0;
+        look.ahead /= band;
+        look.behind /= band;
+        return look;
+    };
+    const Look behind = run("chase");
+    EXPECT_GT(behind.blue, 20) << "the blue glass glows";
+    EXPECT_GT(behind.red, 20) << "the red glass glows";
+    EXPECT_GT(behind.dark, behind.all / 3) << "it is night";
+    const Look above = run("top");
+    EXPECT_GT(above.ahead, 1.5 * above.behind + 10) << "the headlamps light the road ahead, not behind";
+    EXPECT_GT(above.dark, above.all / 2) << "it is night";
+}
+
 TEST_F(MainTest, TheWalkCheckWalksAPedestrianByItsRootMotionAndShowsItPosed) {
     const std::string shot = (temp / "walk.png").string();
     const Result r = RunGame(With({"--walk", "120", "--screenshot", shot}));

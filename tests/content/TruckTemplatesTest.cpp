@@ -537,12 +537,13 @@ TEST_F(AssembledTruckTest, EachBeaconModeLightsTheBarAndOnlyModeOneSoundsTheSire
         float brightest = 0.0f, strongest = 0.0f;
         Frames(90, [&](int) {
             brightest = std::max({brightest, beacons->BlueBeacon->GetFloat("_Intensity"), beacons->RedBeacon->GetFloat("_Intensity")});
-            strongest = std::max({strongest, beacons->BlueLight->intensity, beacons->RedLight->intensity});
+            for (const Light* l : {beacons->BlueLight.get(), beacons->RedLight.get()})
+                if (l->isActiveAndEnabled()) strongest = std::max(strongest, l->intensity);
         });
         ASSERT_TRUE(sound->sirenSource);
         EXPECT_EQ(sound->sirenSource->isPlaying(), c.siren);
         EXPECT_EQ(brightest > 0.5f, c.lit) << "the bar's glass";
-        EXPECT_EQ(strongest > 0.0f, c.lit) << "the bar's lights";
+        EXPECT_EQ(strongest > 0.5f, c.lit) << "the bar's lights";
     }
 }
 
