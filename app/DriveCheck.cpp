@@ -31,6 +31,7 @@
 #include "vehicle/CarPhysics.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/TruckGauges.h"
+#include "vehicle/TruckSetup.h"
 #include "vehicle/VehicleInputManager.h"
 #include "world/VXClimate.h"
 
@@ -108,7 +109,8 @@ int DriveCheck::Run(const Options& options) {
     }
     vim->Initialize(*vp, input, CameraPoint(*vim, options.camera), static_cast<int>(GearboxType::eAutomatic));
     const Drivetrain& d = vim->GetDrivetrain();
-    const bool night = climate && climate->Night();
+    // As a spawn does: from dusk to dawn the truck starts with its headlamps on.
+    const bool night = climate && TruckSetup::HeadlampsAtSpawn(climate->TimeOfDay);
     const std::string view = options.camera.empty() ? "chase" : options.camera;
     if ((options.headlamps || night) && !vim->IsHeadlamps()) vim->ChangeHeadlights();
     AlarmBeacons* beacons = vim->Beacons();

@@ -185,7 +185,7 @@ const std::vector<Option>& Table() {
              return (v == "chase" || v == "first" || v == "top") && (o.camera = std::string(v), true);
          },
          [] { return Text("chase, first or top"); }},
-        {"--headlamps", "", "with --drive: the truck's headlamps on (at night, with --time-of-day, they are on anyway)",
+        {"--headlamps", "", "with --drive: the truck's headlamps on (with --time-of-day from 19:12 to 4:48 they are on anyway)",
          [](std::string_view, Options& o) { return o.headlamps = true; }, nullptr},
         {"--beacon-mode", "M", "with --drive: the truck's light bar: 0 off (the default), 1 flashing with the siren, 2 flashing silent",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.beaconMode) && o.beaconMode >= 0 && o.beaconMode <= 2; },

@@ -50,6 +50,8 @@ void ApplyTank(FuelTank& tank, const VehicleProperties& vp) {
 
 int CameraIndex(int cam, int count) { return cam >= 0 && cam < count ? cam : 0; }
 
+bool HeadlampsAtSpawn(float timeOfDay) { return timeOfDay <= 0.2f || timeOfDay >= 0.8f; }
+
 std::optional<SpringRates> Springs(float mass, int wheelCount, float rearTravel, float frontCoef, float rearCoef) {
     if (wheelCount <= 0 || !(rearTravel > 0.0f)) return std::nullopt;
     const float k = mass * 9.8f / static_cast<float>(wheelCount) / rearTravel * 1.25f;

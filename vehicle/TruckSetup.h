@@ -39,6 +39,10 @@ void ApplyTank(FuelTank& tank, const VehicleProperties& vp);
 // The camera point index for a saved index: one outside 0..count-1 selects point 0.
 int CameraIndex(int cam, int count);
 
+// Whether a truck spawned at this time of day (0..1 of the day clock) starts with its headlamps
+// on: before 4:48 and from 19:12.
+bool HeadlampsAtSpawn(float timeOfDay);
+
 // Spring rates from the truck's mass: k = mass * 9.8 / wheel count / rear travel * 1.25, the
 // front axle getting k * frontCoef and every other axle k * rearCoef. None when the rate cannot
 // be worked out (no wheels, a rear travel of 0 or less, no rear axle): the springs keep theirs.

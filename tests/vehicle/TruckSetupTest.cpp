@@ -104,6 +104,16 @@ TEST(TruckSetupTest, CameraIndexAndChromeReflection) {
     EXPECT_EQ(TruckSetup::ChromeReflection(0.0f), Color::black);
 }
 
+TEST(TruckSetupTest, HeadlampsAtSpawnFromDuskToDawn) {
+    struct Case {
+        float timeOfDay;
+        bool on;
+    };
+    for (const Case& c : {Case{0.0f, true}, Case{0.2f, true}, Case{0.21f, false}, Case{0.5f, false}, Case{0.79f, false},
+                          Case{0.8f, true}, Case{23.0f / 24.0f, true}, Case{1.0f, true}})
+        EXPECT_EQ(TruckSetup::HeadlampsAtSpawn(c.timeOfDay), c.on) << c.timeOfDay;
+}
+
 // A small truck and a record of vehicle 20, an id past the catalogue's.
 class TruckSetupRecordTest : public ::testing::Test {
 protected:
