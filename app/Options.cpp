@@ -177,7 +177,7 @@ const std::vector<Option>& Table() {
         {"--drive", "N",
          "the player's truck, assembled from its template and record, on a city crossroads, driven by a\n"
          "built-in script for N frames; prints speed, gear, fuel and distance (with --screenshot: the\n"
-         "chase view at the end; with --truck: that catalogue truck)",
+         "view at the end; with --truck: that catalogue truck; see also --camera, --headlamps, --beacon-mode)",
          [](std::string_view v, Options& o) { return ParseNumber(v, o.drive) && o.drive > 0; },
          [] { return Text("a whole number of frames, 1 or more"); }},
         {"--camera", "VIEW", "with --drive: the view the truck is driven in: chase (the default), first (the driver's eye) or top",
