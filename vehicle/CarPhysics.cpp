@@ -291,12 +291,21 @@ void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
     // The step's gravity is counted in, so that the tyres hold against it within the step.
     const Vector3 gravityStep = Physics::gravity * dt;
     _contacts.resize(axles.wheels.size());
+    // A powered wheel behind a closing clutch turns with the engine: the tyre works against the
+    // flywheel's share as well, or it would only ever stop the bare wheel within a step and a
+    // heavy engine would keep it spinning on its own.
+    const Drivetrain& d = drivetrain;
+    const float engineShare = d.drivetrainFraction * d.ratio * d.ratio * d.engineInertia * d.powerMultiplier *
+                              d.externalMultiplier * std::clamp(d.clutchPosition(), 0.0f, 1.0f);
+    auto inertiaOf = [&](const Wheel& w) {
+        return std::max(w.rotationalInertia + (w.powered ? w.driveInertia + engineShare : 0.0f), 1e-3f);
+    };
 
     for (std::size_t i = 0; i < axles.wheels.size(); ++i) {
         Wheel& w = axles.wheels[i];
         Contact& c = _contacts[i];
         const Axle& axle = axles.AxleOf(i);
-        const float inertia = std::max(w.rotationalInertia + (w.powered ? w.driveInertia : 0.0f), 1e-3f);
+        const float inertia = inertiaOf(w);
         // The differential's pull towards the powered wheels' mean spin.
         if (w.powered) w.angularVelocity += w.lockingTorqueImpulse / inertia;
         w.brakeTorque = std::clamp(w.brake, 0.0f, 1.0f) * axle.brakeFrictionTorque +
@@ -359,7 +368,7 @@ void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
             Wheel& w = axles.wheels[i];
             if (!w.onGround) continue;
             Contact& c = _contacts[i];
-            const float inertia = std::max(w.rotationalInertia + (w.powered ? w.driveInertia : 0.0f), 1e-3f);
+            const float inertia = inertiaOf(w);
             const Vector3 v = motion.PointVelocity(w.hitPoint) + gravityStep - c.groundVelocity;
             // This wheel's own impulses so far taken back out: the state it solves from.
             const float spin = w.angularVelocity - (c.brakeImpulse - c.impulseX * w.radius) / inertia;
@@ -402,7 +411,7 @@ void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
         // A powered wheel's impulse (road and brakes) goes through the drive line in the next
         // step, which stops a braked drive line at rest rather than turning it backwards.
         if (w.powered) {
-            const float inertia = std::max(w.rotationalInertia + w.driveInertia, 1e-3f);
+            const float inertia = inertiaOf(w);
             w.wheelImpulse = (w.angularVelocity - c.spinBefore) * inertia;
             w.angularVelocity = c.spinBefore;
         }

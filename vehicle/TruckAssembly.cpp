@@ -3,25 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/VehicleProperties.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicle/CarPhysics.h"
-
-TruckFigures FiguresOf(const VehicleProperties& vehicle, float mass) {
-    TruckFigures f;
-    f.mass = mass;
-    f.torqueCurve = vehicle.GetTorqueCurve();
-    f.gears = vehicle.GetGears();
-    f.finalDrive = vehicle.GetFinalDrive();
-    f.shiftTime = vehicle.GetShiftTime();
-    f.fuelConsumption = vehicle.GetFuelConsumption();
-    f.tankCapacity = vehicle.GetTankCapacity();
-    return f;
-}
 
 CarPhysics* AssembleTruck(const std::string& name, const TruckFigures& figures, Vector3 position, Quaternion rotation) {
     SceneObject* truck = SceneObject::Create(name);

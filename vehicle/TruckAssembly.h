@@ -9,7 +9,6 @@
 
 class CarPhysics;
 class SceneObject;
-class VehicleProperties;
 
 // The figures a truck is assembled from: the catalogue record's engine, gearbox, tank and
 // mass, and the body's proportions.
@@ -26,10 +25,6 @@ struct TruckFigures {
     float wheelbase = 4.2f;         // m from the front axle to the (first) rear axle
     float halfTrack = 1.0f;
 };
-
-// Fills the figures from a catalogue vehicle (its engine, gearbox and tank with the enabled
-// upgrades) and the mass of its template.
-TruckFigures FiguresOf(const VehicleProperties& vehicle, float mass);
 
 // A truck built in code from its figures: a box body on a Rigidbody with a low centre of
 // mass, the axles with suspension sized to the weight (resting at about a third of the

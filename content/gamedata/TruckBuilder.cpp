@@ -294,6 +294,7 @@ private:
         chassis->tyreGrip = Num(c, "tyreGrip", 1.0f);
 
         Wheels();
+        Engine();
 
         // The fuel tank on the left rail, behind the cab.
         SceneObject* fuel = Node("FuelTank", t, {-(p.width / 2 - 0.35f), p.floor - 0.25f, p.bodyFront - 0.6f});
@@ -320,6 +321,26 @@ private:
         }
         for (Wheel& w : physics->axles.wheels) w.gripMaterial = chassis->tyreGrip;
         physics->driveLayout = tandem ? DriveLayout::RearAxles : DriveLayout::Rear;
+    }
+
+    // The engine's flywheel, its governor and the automatic clutch's and gearbox's engine
+    // speeds; the record's engine and gearbox come in when the truck is assembled. An engine
+    // speed left out keeps the drivetrain's own.
+    void Engine() {
+        Drivetrain& d = root.GetComponent<CarPhysics>()->drivetrain;
+        const JsonDict e = v.Get("drivetrain").AsDict();
+        if (e.IsNull()) {
+            fail("has no \"drivetrain\"");
+            return;
+        }
+        d.engineInertia = Num(e, "engineInertia", d.engineInertia);
+        if (e.Has("revLimiter")) d.revLimiter = QVTools::GetDictBool("revLimiter", e);
+        d.engageRPM = Num(e, "engageRPM", d.engageRPM);
+        d.disengageRPM = Num(e, "disengageRPM", d.disengageRPM);
+        d.shiftDownRPM = Num(e, "shiftDownRPM", d.shiftDownRPM);
+        if (!(d.engineInertia > 0.0f)) fail("\"drivetrain\": \"engineInertia\" must be above 0");
+        if (!(d.disengageRPM > 0.0f && d.disengageRPM < d.engageRPM))
+            fail("\"drivetrain\": \"disengageRPM\" must lie between 0 and \"engageRPM\"");
     }
 
     void Lamps() {

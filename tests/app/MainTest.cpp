@@ -604,19 +604,19 @@ TEST_F(MainTest, TheParkCheckWalksWanderersBetweenItsPoints) {
 }
 
 TEST_F(MainTest, TheTestRoadDrivesACatalogueTruckAtFullThrottleAndTimesIt) {
-    const Result r = RunGame(With({"--test-road", "40", "--truck", "1"}));
+    const Result r = RunGame(With({"--test-road", "60", "--truck", "1"}));
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 44u) << r.out;  // the title, the header, 41 rows, the times
-    EXPECT_EQ(lines[0].rfind("test-road: Urban pumper (truck 1), 12500 kg, 6 wheels, 5 forward gears", 0), 0u) << lines[0];
+    ASSERT_EQ(lines.size(), 64u) << r.out;  // the title, the header, 61 rows, the times
+    EXPECT_EQ(lines[0].rfind("test-road: Urban pumper (truck 1), 12500 kg, 4 wheels, 5 forward gears", 0), 0u) << lines[0];
     float lastSpeed = -1, lastFuel = 1e9f, lastDistance = -1;
-    for (std::size_t i = 2; i < 43; ++i) {
+    for (std::size_t i = 2; i < 63; ++i) {
         float t = 0, speed = 0, shown = 0, rpm = 0, fuel = 0, distance = 0;
         char gear[8] = {};
         ASSERT_EQ(std::sscanf(lines[i].c_str(), "%f %f %f %7s %f %f %f", &t, &speed, &shown, gear, &rpm, &fuel, &distance), 7)
             << lines[i];
         EXPECT_NEAR(t, static_cast<float>(i - 2), 0.01f);
-        EXPECT_GE(speed, lastSpeed - 0.5f) << lines[i];  // full throttle: never much slower
+        EXPECT_GE(speed, lastSpeed - 1.5f) << lines[i];  // full throttle: never much slower (a shift at speed)
         EXPECT_NEAR(shown, speed * 1.4f, 0.03f * speed + 0.2f);  // the drivetrain reads it a step earlier
         EXPECT_LE(fuel, lastFuel);
         EXPECT_GE(distance, lastDistance);
@@ -624,10 +624,11 @@ TEST_F(MainTest, TheTestRoadDrivesACatalogueTruckAtFullThrottleAndTimesIt) {
     }
     EXPECT_GT(lastSpeed, 80.0f);
     float to50 = 0, to80 = 0;
-    ASSERT_EQ(std::sscanf(lines[43].c_str(), "test-road: 0-50 km/h %f s, 0-80 km/h %f s", &to50, &to80), 2) << lines[43];
-    EXPECT_GT(to50, 5.0f);
+    ASSERT_EQ(std::sscanf(lines[63].c_str(), "test-road: 0-50 km/h %f s, 0-80 km/h %f s", &to50, &to80), 2) << lines[63];
+    EXPECT_GT(to50, 8.0f);
+    EXPECT_LT(to50, 25.0f) << "a loaded pumper, not a car and not a crawl";
     EXPECT_LT(to50, to80);
-    EXPECT_LT(to80, 40.0f);
+    EXPECT_LT(to80, 60.0f);
 }
 
 TEST_F(MainTest, TheTestRoadAndTheDriveRefuseATruckTheCatalogueDoesNotHave) {

@@ -471,7 +471,7 @@ TEST_F(TruckTemplatesTest, EachTruckStandsOnItsSpringsAndDrivesOff) {
         panel->throttle = 1.0f;
         for (int i = 0; i < 600; ++i) Engine::Frame(1.0f / 60.0f);
         EXPECT_GT(truck->transform().up().y, 0.98f) << "upright";
-        EXPECT_GT(vim->Velocity(), 1.0f) << "under way";
+        EXPECT_GT(vim->Velocity(), 6.0f) << "under way at a fire truck's pace after ten seconds";
         EXPECT_GT(truck->transform().position().z, -145.0f);
         EXPECT_NEAR(truck->transform().position().x, 0.0f, 1.0f) << "straight on";
         EXPECT_GT(vim->GetFuelConsumed(), 0.0f);
@@ -618,4 +618,54 @@ TEST_F(AssembledTruckTest, TheTopViewTakesTheHeadlampsFlareAndTheFirstPersonView
     EXPECT_EQ(beacons->BlueLight->cullingMask & AlarmBeacons::kFirstPersonHiddenLayerMask, 0);
     vim->SetCamera(1);
     EXPECT_EQ(beacons->BlueLight->cullingMask, everything);
+}
+
+// Each truck on its template, at full throttle on the flat with the automatic gearbox, reaches
+// 50 km/h as a fire truck does and only ever shifts up on the way: an engine whose down-shift
+// point lies above where an up-shift lands hunts between first and second, and a clutch that
+// opens at launch leaves the truck crawling.
+TEST_F(TruckTemplatesTest, EachTruckReachesFiftyAtFullThrottleShiftingOnlyUp) {
+    struct Row {
+        int id;
+        float within;  // s from rest to 50 km/h
+    };
+    const Row rows[] = {{0, 18.0f}, {1, 25.0f}, {2, 25.0f}, {3, 25.0f}, {4, 25.0f}};
+    SceneObject* ground = SceneObject::Create("Road");
+    auto* road = ground->AddComponent<BoxCollider>();
+    road->SetSize({400, 1, 400});
+    road->SetCenter({0, -0.5f, 0});
+    const float dt = 1.0f / 60.0f;
+    for (const Row& row : rows) {
+        SceneObject* truck = trucks[row.id];
+        VehicleProperties* vp = catalogue->GetVehicle(row.id);
+        SCOPED_TRACE(vp->Name);
+        for (SceneObject* other : trucks) other->SetActive(other == truck);
+        truck->transform().SetPosition({0, 0.05f, -150});
+        auto* vim = truck->GetComponent<VehicleInputManager>();
+        auto* panel = SceneObject::Create("Panel")->AddComponent<TestPanel>();
+        vim->Initialize(*vp, panel, 1, 0);
+        truck->GetComponent<Rigidbody>()->SetVelocity(Vector3::zero);
+        const Drivetrain& d = vim->GetDrivetrain();
+        for (int i = 0; i < 60; ++i) Engine::Frame(dt);
+        panel->throttle = 1.0f;
+        int ups = 0, downs = 0, last = d.first;
+        float t = 0.0f;
+        std::string shifts;
+        auto* physics = truck->GetComponent<CarPhysics>();
+        while (t < row.within + 5.0f && physics->ForwardSpeed() * 3.6f < 50.0f) {
+            Engine::Frame(dt);
+            t += dt;
+            if (d.gear == d.neutral || d.gear == last) continue;
+            (d.gear > last ? ups : downs) += 1;
+            last = d.gear;
+            shifts += " " + std::to_string(d.gear - d.neutral) + " at " + std::to_string(physics->ForwardSpeed() * 3.6f) + " km/h;";
+        }
+        EXPECT_LT(t, row.within) << "from rest to 50 km/h, at " << physics->ForwardSpeed() * 3.6f << " km/h in gear "
+                                 << d.gear - d.neutral << " at " << d.rpm << " rpm";
+        EXPECT_GT(t, 6.0f) << "a loaded truck, not a car";
+        EXPECT_EQ(downs, 0) << "at full throttle on the flat a gearbox only shifts up:" << shifts;
+        EXPECT_GE(ups, 1);
+        EXPECT_LE(ups, 4);
+        truck->SetActive(false);
+    }
 }
