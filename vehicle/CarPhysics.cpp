@@ -291,12 +291,14 @@ void CarPhysics::SolveTyres(BodyMotion& motion, float dt) {
     // The step's gravity is counted in, so that the tyres hold against it within the step.
     const Vector3 gravityStep = Physics::gravity * dt;
     _contacts.resize(axles.wheels.size());
-    // A powered wheel behind a closing clutch turns with the engine: the tyre works against the
+    // A powered wheel behind a locked clutch turns with the engine: the tyre works against the
     // flywheel's share as well, or it would only ever stop the bare wheel within a step and a
     // heavy engine would keep it spinning on its own.
     const Drivetrain& d = drivetrain;
-    const float engineShare = d.drivetrainFraction * d.ratio * d.ratio * d.engineInertia * d.powerMultiplier *
-                              d.externalMultiplier * std::clamp(d.clutchPosition(), 0.0f, 1.0f);
+    const bool locked = d.clutch.IsClosed() && std::fabs(d.clutch.speedDiff) < 1.0f;
+    const float engineShare = locked ? d.drivetrainFraction * d.ratio * d.ratio * d.engineInertia * d.powerMultiplier *
+                                           d.externalMultiplier
+                                     : 0.0f;
     auto inertiaOf = [&](const Wheel& w) {
         return std::max(w.rotationalInertia + (w.powered ? w.driveInertia + engineShare : 0.0f), 1e-3f);
     };

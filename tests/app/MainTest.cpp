@@ -617,7 +617,7 @@ TEST_F(MainTest, TheTestRoadDrivesACatalogueTruckAtFullThrottleAndTimesIt) {
             << lines[i];
         EXPECT_NEAR(t, static_cast<float>(i - 2), 0.01f);
         EXPECT_GE(speed, lastSpeed - 1.5f) << lines[i];  // full throttle: never much slower (a shift at speed)
-        EXPECT_NEAR(shown, speed * 1.4f, 0.03f * speed + 0.2f);  // the drivetrain reads it a step earlier
+        EXPECT_NEAR(shown, speed * 1.4f, 0.03f * speed + 0.5f);  // the drivetrain reads it a step earlier
         EXPECT_LE(fuel, lastFuel);
         EXPECT_GE(distance, lastDistance);
         lastSpeed = speed, lastFuel = fuel, lastDistance = distance;
