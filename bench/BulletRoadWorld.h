@@ -21,6 +21,9 @@ struct BulletRoadWorld {
     std::unique_ptr<btBvhTriangleMeshShape> roadShape;
     std::unique_ptr<btRigidBody> road;  // the vehicle raycaster only stands on rigid bodies
     std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::vector<std::unique_ptr<btCompoundShape>> chassisShapes;
+    std::vector<std::unique_ptr<btRigidBody>> chassis;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
     BulletRoadWorld(const std::vector<Vector3>& roadVertices, const std::vector<int>& triangles, float gravity) {
         world.setGravity(btVector3(0, gravity, 0));
@@ -34,7 +37,28 @@ struct BulletRoadWorld {
         world.addRigidBody(road.get());
         raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
     }
-    ~BulletRoadWorld() { world.removeRigidBody(road.get()); }
+    ~BulletRoadWorld() {
+        for (auto& v : vehicles) world.removeAction(v.get());
+        for (auto& b : chassis) world.removeRigidBody(b.get());
+        world.removeRigidBody(road.get());
+    }
+
+    // A chassis that never sleeps with its raycast vehicle in the world, kept for the world's
+    // life; the caller adds the wheels.
+    btRaycastVehicle& AddVehicle(std::unique_ptr<btCompoundShape> shape, btRigidBody::btRigidBodyConstructionInfo info,
+                                 const btRaycastVehicle::btVehicleTuning& tuning) {
+        info.m_collisionShape = shape.get();
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body.get());
+        auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
+        vehicle->setCoordinateSystem(0, 1, 2);
+        world.addAction(vehicle.get());
+        chassisShapes.push_back(std::move(shape));
+        chassis.push_back(std::move(body));
+        vehicles.push_back(std::move(vehicle));
+        return *vehicles.back();
+    }
     BulletRoadWorld(const BulletRoadWorld&) = delete;
     BulletRoadWorld& operator=(const BulletRoadWorld&) = delete;
 };

@@ -111,9 +111,6 @@ void BM_WheelVehicle(benchmark::State& state) {
 
 struct BulletScene : BulletRoadWorld {
     btBoxShape box{btVector3(0.9f, 0.35f, 2.1f)};
-    std::vector<std::unique_ptr<btCompoundShape>> chassisShapes;
-    std::vector<std::unique_ptr<btRigidBody>> chassis;
-    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
     explicit BulletScene(int cars) : BulletScene(cars, MakeRoad()) {}
     BulletScene(int cars, const RoadMesh& m) : BulletRoadWorld(m.vertices, m.triangles, -9.81f) {
@@ -135,25 +132,13 @@ struct BulletScene : BulletRoadWorld {
             const Vector3 slot = Slot(i);
             btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, shape.get(), inertia);
             info.m_startWorldTransform.setOrigin(btVector3(slot.x, slot.y + 0.3f, slot.z));
-            auto body = std::make_unique<btRigidBody>(info);
-            body->setActivationState(DISABLE_DEACTIVATION);
-            world.addRigidBody(body.get());
-            auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
-            vehicle->setCoordinateSystem(0, 1, 2);
+            btRaycastVehicle* vehicle = &AddVehicle(std::move(shape), info, tuning);
             for (float x : {-0.8f, 0.8f})
                 for (bool front : {true, false})
                     vehicle->addWheel(btVector3(x, 0.2f, front ? 1.4f : -1.4f), btVector3(0, -1, 0),
                                       btVector3(-1, 0, 0), kRest, kRadius, tuning, front);
             for (int w = 0; w < vehicle->getNumWheels(); ++w) vehicle->getWheelInfo(w).m_rollInfluence = 0.3f;
-            world.addAction(vehicle.get());
-            chassisShapes.push_back(std::move(shape));
-            chassis.push_back(std::move(body));
-            vehicles.push_back(std::move(vehicle));
         }
-    }
-    ~BulletScene() {
-        for (auto& v : vehicles) world.removeAction(v.get());
-        for (auto& b : chassis) world.removeRigidBody(b.get());
     }
 
     void Step() {

@@ -134,9 +134,6 @@ void BM_TruckPhysics(benchmark::State& state) {
 
 struct BulletScene : BulletRoadWorld {
     std::unique_ptr<btBoxShape> box;
-    std::vector<std::unique_ptr<btCompoundShape>> chassisShapes;
-    std::vector<std::unique_ptr<btRigidBody>> chassis;
-    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
     float engineForce = 0.0f;
 
     explicit BulletScene(int trucks) : BulletRoadWorld(Road().vertices, Road().triangles, Physics::gravity.y) {
@@ -179,26 +176,14 @@ struct BulletScene : BulletRoadWorld {
             const Vector3 slot = Slot(i);
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
             info.m_startWorldTransform.setOrigin(btVector3(slot.x + com.x, slot.y + com.y, slot.z + com.z));
-            auto body = std::make_unique<btRigidBody>(info);
-            body->setActivationState(DISABLE_DEACTIVATION);
-            world.addRigidBody(body.get());
-            auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
-            vehicle->setCoordinateSystem(0, 1, 2);
+            btRaycastVehicle* vehicle = &AddVehicle(std::move(shape), info, tuning);
             for (std::size_t w = 0; w < wheelTops.size(); ++w) {
                 const Vector3 top = wheelTops[w] - com;
                 vehicle->addWheel(btVector3(top.x, top.y, top.z), btVector3(0, -1, 0), btVector3(-1, 0, 0), travel, radius,
                                   tuning, w < 2);
             }
             for (int w = 0; w < vehicle->getNumWheels(); ++w) vehicle->getWheelInfo(w).m_rollInfluence = 0.5f;
-            world.addAction(vehicle.get());
-            chassisShapes.push_back(std::move(shape));
-            chassis.push_back(std::move(body));
-            vehicles.push_back(std::move(vehicle));
         }
-    }
-    ~BulletScene() {
-        for (auto& v : vehicles) world.removeAction(v.get());
-        for (auto& b : chassis) world.removeRigidBody(b.get());
     }
 
     void Step() {
