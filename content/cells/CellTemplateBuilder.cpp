@@ -3,26 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/cells/CellMaterials.h"
 #include "content/cells/CellMeshes.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Transform.h"
 #include "platform/math/Quaternion.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "world/TrafficLight.h"
-#include "world/TrafficManager.h"
-#include "world/TrafficWaypoint.h"
 #include "world/VXCell.h"
-#include "world/VXDestination.h"
-#include "world/VXIntersection.h"
 #include "world/VXLayers.h"
-#include "world/VXRoundabout.h"
 #include "world/VXSides.h"
 
 namespace {
@@ -95,15 +89,6 @@ const char* SideLetter(VXDirection s) {
     }
 }
 
-SceneObject* MeshObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
-                        std::shared_ptr<Material> material, int layer) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->layer = layer;
-    o->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
-    return o;
-}
-
 // The path of a plain route arrow, travelling along +z: straight, or bending left (-x) or
 // right (+x).
 std::vector<Vector3> ArrowPath(VXSides::Turn turn) {
@@ -125,14 +110,16 @@ std::shared_ptr<Mesh> PlainArrowMesh(VXSides::Turn turn) {
     return meshes[i];
 }
 
+// Lays a cell out from its plan into a recipe. Objects and waypoints are indices into the
+// recipe; everything is written in the order the instances make it.
 class Generator {
 public:
-    Generator(SceneObject& root, const CellPlan& plan) : _root(root), _plan(plan) {}
+    Generator(CellRecipe& recipe, const CellPlan& plan) : _r(recipe), _plan(plan) {}
 
     void Run() {
-        _root.name = _plan.name;
+        _r.AddObject({.name = _plan.name});
         MakeCellComponent();
-        _lanes = &SceneObject::Create("Lanes", &_root.transform())->transform();
+        _lanes = Group("Lanes", kRoot);
         MakeGround();
         MakeLaneEnds();
         if (_plan.roundabout || _plan.RoadSides() == 1)
@@ -146,27 +133,41 @@ public:
     }
 
 private:
+    static constexpr int kRoot = 0;
+
+    int Group(std::string name, int parent) { return _r.AddObject({.name = std::move(name), .parent = parent}); }
+
+    int MeshObject(std::string name, int parent, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                   int layer, std::optional<Vector3> position = {}, std::optional<Quaternion> rotation = {},
+                   bool active = true) {
+        const int o = _r.AddObject({.name = std::move(name),
+                                    .parent = parent,
+                                    .layer = layer,
+                                    .active = active,
+                                    .position = position,
+                                    .rotation = rotation});
+        _r.AddMesh(o, {std::move(mesh), std::move(material)});
+        return o;
+    }
+
     // --- The cell component ---------------------------------------------------------------
     void MakeCellComponent() {
-        if (_plan.roundabout)
-            _cell = _root.AddComponent<VXRoundabout>();
-        else if (_plan.RoadSides() == 4)
-            _cell = _root.AddComponent<VXIntersection>();
-        else
-            _cell = _root.AddComponent<VXCell>();
-        _cell->PrefabId = _plan.id;
-        _cell->SetExits(_plan.Exits());
+        CellRecipe::Cell cell;
+        cell.kind = _plan.roundabout         ? CellRecipe::CellKind::Roundabout
+                    : _plan.RoadSides() == 4 ? CellRecipe::CellKind::Crossing
+                                             : CellRecipe::CellKind::Plain;
+        cell.prefabId = _plan.id;
+        cell.exits = _plan.Exits();
+        _r.AddCell(std::move(cell));
     }
 
     // --- Surfaces -----------------------------------------------------------------------------
     void MakeGround() {
-        SceneObject* ground =
-            MeshObject("Ground", &_root.transform(),
-                       Mesh::CreatePlane(2 * CellTemplateBuilder::kHalf, 2 * CellTemplateBuilder::kHalf),
-                       CellMaterials::Grass(), VXLayers::RoadSurface);
-        auto* box = ground->AddComponent<BoxCollider>();
-        box->SetSize({2 * CellTemplateBuilder::kHalf, 1, 2 * CellTemplateBuilder::kHalf});
-        box->SetCenter({0, -0.5f, 0});
+        const int ground = MeshObject("Ground", kRoot,
+                                      Mesh::CreatePlane(2 * CellTemplateBuilder::kHalf, 2 * CellTemplateBuilder::kHalf),
+                                      CellMaterials::Grass(), VXLayers::RoadSurface);
+        _r.AddBox(ground, {.center = {0, -0.5f, 0},
+                           .size = {2 * CellTemplateBuilder::kHalf, 1, 2 * CellTemplateBuilder::kHalf}});
     }
 
     float HalfWidth(VXDirection side) const {
@@ -174,77 +175,76 @@ private:
     }
 
     void Surface(const char* name, const CellMeshes::Builder& b, std::shared_ptr<Material> material, float y) {
-        SceneObject* o = MeshObject(name, &_root.transform(), b.Build(), std::move(material), VXLayers::RoadSurface);
-        o->transform().SetLocalPosition({0, y, 0});
+        MeshObject(name, kRoot, b.Build(), std::move(material), VXLayers::RoadSurface, Vector3(0, y, 0));
     }
 
     // --- Waypoints -----------------------------------------------------------------------------
-    TrafficWaypoint* Waypoint(const std::string& name, Vector3 pos, Vector3 dir, float speed,
-                              const char* tag = nullptr) {
-        SceneObject* o = SceneObject::Create(name, _lanes);
-        o->layer = VXLayers::Waypoint;
-        if (tag) o->tag = tag;
-        o->transform().SetLocalPosition({pos.x, CellTemplateBuilder::kWaypointHeight, pos.z});
-        o->transform().SetLocalRotation(Quaternion::LookRotation(Flat(dir)));
-        auto* trigger = o->AddComponent<BoxCollider>();
-        trigger->SetTrigger(true);
-        trigger->SetSize({CellTemplateBuilder::kLaneWidth, 3.0f, 1.5f});
-        trigger->SetCenter({0, 1.5f - CellTemplateBuilder::kWaypointHeight, 0});  // from the ground up
-        auto* wp = o->AddComponent<TrafficWaypoint>();
-        wp->SpeedLimit = speed;
-        return wp;
+    int Waypoint(std::string name, Vector3 pos, Vector3 dir, float speed, const char* tag = nullptr,
+                 TurnDirection turn = TurnDirection::None) {
+        const int o = _r.AddObject({.name = std::move(name),
+                                    .parent = _lanes,
+                                    .layer = VXLayers::Waypoint,
+                                    .tag = tag,
+                                    .position = Vector3(pos.x, CellTemplateBuilder::kWaypointHeight, pos.z),
+                                    .rotation = Quaternion::LookRotation(Flat(dir))});
+        _r.AddBox(o, {.center = {0, 1.5f - CellTemplateBuilder::kWaypointHeight, 0},  // from the ground up
+                      .size = {CellTemplateBuilder::kLaneWidth, 3.0f, 1.5f},
+                      .trigger = true});
+        return _r.AddWaypoint({.object = o, .speed = speed, .turn = turn});
     }
 
-    static void Link(TrafficWaypoint* a, TrafficWaypoint* b) {
-        if (!a->Destinations) a->Destinations.emplace();
-        a->Destinations->emplace_back(b);
+    void Link(int a, int b) {
+        auto& d = _r.waypoint(a).destinations;
+        if (!d) d.emplace();
+        d->push_back(b);
     }
 
-    static Vector3 Pos(TrafficWaypoint* w) { return w->transform().localPosition(); }
-    static Vector3 Fwd(TrafficWaypoint* w) { return Flat(w->transform().localRotation() * Vector3::forward); }
+    const CellRecipe::Node& Of(int w) { return _r.object(_r.waypoint(w).object); }
+    Vector3 Pos(int w) { return *Of(w).position; }
+    Vector3 Fwd(int w) { return Flat(*Of(w).rotation * Vector3::forward); }
 
     // Joins a to b through waypoints along a smooth curve, about `spacing` apart. Returns the
     // first waypoint after a (b itself when the two are close).
-    TrafficWaypoint* Connect(TrafficWaypoint* a, TrafficWaypoint* b, float speed, float spacing, int minSegments,
-                             TurnDirection turn = TurnDirection::None, const char* tag = nullptr) {
+    int Connect(int a, int b, float speed, float spacing, int minSegments, TurnDirection turn = TurnDirection::None,
+                const char* tag = nullptr) {
         const Curve c(Pos(a), Fwd(a), Pos(b), Fwd(b));
         const int segments = std::max(minSegments, static_cast<int>(std::lround(c.Length() / spacing)));
-        TrafficWaypoint* prev = a;
-        TrafficWaypoint* first = nullptr;
+        int prev = a;
+        int first = -1;
         // "a>b k": the path's name once, the number changed in place.
-        std::string name = a->sceneObject().name;
-        name.append(">").append(b->sceneObject().name).append(" ");
+        std::string name = Of(a).name;
+        name.append(">").append(Of(b).name).append(" ");
         const std::size_t stem = name.size();
         for (int k = 1; k < segments; ++k) {
             const float t = static_cast<float>(k) / static_cast<float>(segments);
             name.resize(stem);
             name.append(std::to_string(k));
-            TrafficWaypoint* w = Waypoint(name, c.At(t), c.Tangent(t), speed, tag);
-            w->Turn = turn;
+            const int w = Waypoint(name, c.At(t), c.Tangent(t), speed, tag, turn);
             Link(prev, w);
-            if (!first) first = w;
+            if (first < 0) first = w;
             prev = w;
         }
         Link(prev, b);
-        return first ? first : b;
+        return first >= 0 ? first : b;
     }
 
-    TrafficWaypoint* Entry(VXDirection s, int i) const { return _entry[Index(s)][static_cast<std::size_t>(i)]; }
-    TrafficWaypoint* Exit(VXDirection s, int i) const { return _exit[Index(s)][static_cast<std::size_t>(i)]; }
+    int Entry(VXDirection s, int i) const { return _entry[Index(s)][static_cast<std::size_t>(i)]; }
+    int Exit(VXDirection s, int i) const { return _exit[Index(s)][static_cast<std::size_t>(i)]; }
     static std::size_t Index(VXDirection s) { return static_cast<std::size_t>(VXSides::Index(s)); }
+    static std::string Lane(VXDirection s, int i) { return std::string(SideLetter(s)) + std::to_string(i); }
 
     void MakeLaneEnds() {
         const float d = CellTemplateBuilder::kHalf - CellTemplateBuilder::kEdgeInset;
         for (VXDirection s : VXSides::kOrder) {
             const Vector3 o = CellTemplateBuilder::Outward(s);
             for (int i = 0; i < _plan.Lanes(s); ++i) {
-                const std::string lane = std::string(SideLetter(s)) + std::to_string(i);
-                TrafficWaypoint* in = Waypoint("In " + lane, CellTemplateBuilder::LanePoint(s, i, true, d), -o,
-                                               CellTemplateBuilder::kRoadSpeed);
-                TrafficWaypoint* out = Waypoint("Out " + lane, CellTemplateBuilder::LanePoint(s, i, false, d), o,
-                                                CellTemplateBuilder::kRoadSpeed);
-                in->Opposite = out;
-                out->Opposite = in;
+                const std::string lane = Lane(s, i);
+                const int in = Waypoint("In " + lane, CellTemplateBuilder::LanePoint(s, i, true, d), -o,
+                                        CellTemplateBuilder::kRoadSpeed);
+                const int out = Waypoint("Out " + lane, CellTemplateBuilder::LanePoint(s, i, false, d), o,
+                                         CellTemplateBuilder::kRoadSpeed);
+                _r.waypoint(in).opposite = out;
+                _r.waypoint(out).opposite = in;
                 _entry[Index(s)].push_back(in);
                 _exit[Index(s)].push_back(out);
             }
@@ -252,13 +252,12 @@ private:
     }
 
     void StoreLaneArrays() {
+        CellRecipe::Cell& cell = _r.cell();
         for (VXDirection s : VXSides::kOrder) {
             if (_plan.Lanes(s) == 0) continue;  // a side without road keeps its empty slots
-            VXCell::WaypointArray in, out;
-            for (TrafficWaypoint* w : _entry[Index(s)]) in.emplace_back(w);
-            for (TrafficWaypoint* w : _exit[Index(s)]) out.emplace_back(w);
-            _cell->SetTrafficEntries(s, std::move(in));
-            _cell->SetTrafficExits(s, std::move(out));
+            cell.hasLanes[Index(s)] = true;
+            cell.entries[Index(s)] = _entry[Index(s)];
+            cell.exitLanes[Index(s)] = _exit[Index(s)];
         }
     }
 
@@ -280,8 +279,8 @@ private:
         for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
             const int nIn = _plan.Lanes(from), nOut = _plan.Lanes(to);
             for (int i = 0; i < nIn; ++i) {
-                TrafficWaypoint* in = Entry(from, i);
-                in->SpeedLimit = speed;
+                const int in = Entry(from, i);
+                _r.waypoint(in).speed = speed;
                 if (nIn >= nOut) {
                     Connect(in, Exit(to, std::min(i, nOut - 1)), speed, 12, 2);
                 } else {
@@ -309,16 +308,16 @@ private:
         Surface("Road", road, CellMaterials::Asphalt(), CellTemplateBuilder::kRoadHeight);
 
         // Arms: entry lanes run to their stop line, exit lanes start at the mouth.
-        std::array<std::vector<TrafficWaypoint*>, 4> stopLine, armStart;
+        std::array<std::vector<int>, 4> stopLine, armStart;
         for (VXDirection s : VXSides::kOrder) {
             const Vector3 o = CellTemplateBuilder::Outward(s);
             for (int i = 0; i < _plan.Lanes(s); ++i) {
-                const std::string lane = std::string(SideLetter(s)) + std::to_string(i);
-                TrafficWaypoint* l = Waypoint("Stop " + lane, CellTemplateBuilder::LanePoint(s, i, true, stop), -o,
-                                              CellTemplateBuilder::kStraightThroughSpeed);
+                const std::string lane = Lane(s, i);
+                const int l = Waypoint("Stop " + lane, CellTemplateBuilder::LanePoint(s, i, true, stop), -o,
+                                       CellTemplateBuilder::kStraightThroughSpeed);
                 Connect(Entry(s, i), l, CellTemplateBuilder::kRoadSpeed, 15, 1);
-                TrafficWaypoint* a = Waypoint("Mouth " + lane, CellTemplateBuilder::LanePoint(s, i, false, stop), o,
-                                              CellTemplateBuilder::kRoadSpeed);
+                const int a = Waypoint("Mouth " + lane, CellTemplateBuilder::LanePoint(s, i, false, stop), o,
+                                       CellTemplateBuilder::kRoadSpeed);
                 Connect(a, Exit(s, i), CellTemplateBuilder::kRoadSpeed, 15, 1);
                 stopLine[Index(s)].push_back(l);
                 armStart[Index(s)].push_back(a);
@@ -326,13 +325,13 @@ private:
         }
 
         // Turns. The first waypoint of each path is kept for the give-way rules.
-        std::array<std::vector<TrafficWaypoint*>, 4> straightStarts, leftStarts;
+        std::array<std::vector<int>, 4> straightStarts, leftStarts;
         for (VXDirection e : VXSides::kOrder) {
             const int n = _plan.Lanes(e);
             const VXDirection straight = VXSides::StraightOf(e), left = VXSides::LeftOf(e), right = VXSides::RightOf(e);
             const bool hasStraight = _plan.Lanes(straight) > 0;
             for (int i = 0; i < n; ++i) {
-                TrafficWaypoint* l = stopLine[Index(e)][static_cast<std::size_t>(i)];
+                const int l = stopLine[Index(e)][static_cast<std::size_t>(i)];
                 if (hasStraight) {
                     const int j = std::min(i, _plan.Lanes(straight) - 1);
                     straightStarts[Index(e)].push_back(
@@ -354,80 +353,81 @@ private:
         }
         // A left turn gives way to the traffic coming straight on from the other side.
         for (VXDirection e : VXSides::kOrder)
-            for (TrafficWaypoint* w : leftStarts[Index(e)])
-                for (TrafficWaypoint* p : straightStarts[Index(VXSides::Facing(e))])
-                    w->AdditionalPriorities.emplace_back(p);
+            for (int w : leftStarts[Index(e)])
+                for (int p : straightStarts[Index(VXSides::Facing(e))]) _r.waypoint(w).priorities.push_back(p);
 
         if (_plan.trafficLights) MakeTrafficLights(stopLine, stop);
-        if (auto* crossing = dynamic_cast<VXIntersection*>(_cell)) MakeIntersectionArrows(*crossing);
+        if (_r.cell().kind == CellRecipe::CellKind::Crossing) MakeIntersectionArrows();
     }
 
-    void MakeTrafficLights(const std::array<std::vector<TrafficWaypoint*>, 4>& stopLine, float stop) {
-        SceneObject* holder = SceneObject::Create("TrafficLights", &_root.transform());
-        auto* manager = holder->AddComponent<TrafficManager>();
+    void MakeTrafficLights(const std::array<std::vector<int>, 4>& stopLine, float stop) {
+        const int holder = Group("TrafficLights", kRoot);
+        const int manager = _r.AddTrafficManager(holder);
         // Two sets: the North-South road, then the West-East road.
         for (auto pair : {std::pair{VXNorth, VXSouth}, std::pair{VXWest, VXEast}}) {
-            TrafficSet set;
+            CellRecipe::Set set;
             for (VXDirection s : {pair.first, pair.second}) {
                 const int n = _plan.Lanes(s);
                 if (n == 0) continue;
-                for (TrafficWaypoint* w : stopLine[Index(s)]) set.Waypoints.emplace_back(w);
-                set.Lights.emplace_back(MakeSignalHead(holder->transform(), s, n, stop));
+                for (int w : stopLine[Index(s)]) set.waypoints.push_back(w);
+                set.lights.push_back(MakeSignalHead(holder, s, n, stop));
             }
-            manager->Sets.push_back(std::move(set));
+            _r.sets(manager).push_back(std::move(set));
         }
     }
 
-    TrafficLight* MakeSignalHead(Transform& parent, VXDirection s, int lanes, float stop) {
+    int MakeSignalHead(int parent, VXDirection s, int lanes, float stop) {
         const Vector3 o = CellTemplateBuilder::Outward(s);
         // At the kerb on the right of the approaching lanes, facing the drivers.
-        const Vector3 pos = CellTemplateBuilder::LanePoint(s, lanes, true, stop + 1.0f);
-        SceneObject* head = SceneObject::Create(std::string("Signal ") + SideLetter(s), &parent);
-        head->transform().SetLocalPosition(pos);
-        head->transform().SetLocalRotation(Quaternion::LookRotation(o));
-        MeshObject("Housing", &head->transform(), Mesh::CreateBox({0.5f, 1.6f, 0.4f}, {0, 3.5f, 0}),
-                   CellMaterials::SignalHousing(), VXLayers::Props);
-        auto* light = head->AddComponent<TrafficLight>();
+        const int head = _r.AddObject({.name = std::string("Signal ") + SideLetter(s),
+                                       .parent = parent,
+                                       .position = CellTemplateBuilder::LanePoint(s, lanes, true, stop + 1.0f),
+                                       .rotation = Quaternion::LookRotation(o)});
+        static const auto housing = Mesh::CreateBox({0.5f, 1.6f, 0.4f}, {0, 3.5f, 0});
+        MeshObject("Housing", head, housing, CellMaterials::SignalHousing(), VXLayers::Props);
+        const int made = _r.AddLight(head, {});
         const char* names[3] = {"Red", "Yellow", "Green"};
-        Ref<SceneObject>* slots[3] = {&light->RedLight, &light->YellowLight, &light->GreenLight};
+        int CellRecipe::Light::*slots[3] = {&CellRecipe::Light::red, &CellRecipe::Light::yellow,
+                                            &CellRecipe::Light::green};
         for (int k = 0; k < 3; ++k) {
-            SceneObject* lamp =
-                MeshObject(names[k], &head->transform(),
-                           Mesh::CreateBox({0.3f, 0.3f, 0.1f}, {0, 4.0f - 0.5f * static_cast<float>(k), 0.25f}),
-                           CellMaterials::Lamp(k), VXLayers::Props);
-            lamp->SetActive(false);
-            *slots[k] = lamp;
+            static const std::array<std::shared_ptr<Mesh>, 3> lamps = [] {
+                std::array<std::shared_ptr<Mesh>, 3> out;
+                for (int j = 0; j < 3; ++j)
+                    out[static_cast<std::size_t>(j)] =
+                        Mesh::CreateBox({0.3f, 0.3f, 0.1f}, {0, 4.0f - 0.5f * static_cast<float>(j), 0.25f});
+                return out;
+            }();
+            const int lamp = MeshObject(names[k], head, lamps[static_cast<std::size_t>(k)], CellMaterials::Lamp(k),
+                                        VXLayers::Props, {}, {}, false);
+            _r.light(made).*slots[k] = lamp;
         }
-        return light;
+        return made;
     }
 
-    SceneObject* ArrowObject(const std::string& name, Transform& parent, std::shared_ptr<Mesh> mesh, Vector3 pos,
-                             float yaw) {
-        SceneObject* o = MeshObject(name, &parent, std::move(mesh), CellMaterials::Arrow(), VXLayers::Default);
-        o->transform().SetLocalPosition(pos);
-        o->transform().SetLocalEulerAngles({0, yaw, 0});
-        o->SetActive(false);
-        return o;
+    int ArrowObject(std::string name, int parent, std::shared_ptr<Mesh> mesh, Vector3 pos, float yaw) {
+        return MeshObject(std::move(name), parent, std::move(mesh), CellMaterials::Arrow(), VXLayers::Default, pos,
+                          Quaternion::Euler({0, yaw, 0}), false);
     }
 
-    void MakeIntersectionArrows(VXIntersection& crossing) {
-        Transform& arrows = SceneObject::Create("Arrows", &_root.transform())->transform();
+    void MakeIntersectionArrows() {
+        const int arrows = Group("Arrows", kRoot);
         struct Pair {
             VXDirection from, to;
-            Ref<SceneObject>* field;
             const char* name;
         };
-        const Pair pairs[] = {{VXNorth, VXSouth, &crossing.N2S, "N2S"}, {VXSouth, VXNorth, &crossing.S2N, "S2N"},
-                              {VXEast, VXWest, &crossing.E2W, "E2W"},   {VXWest, VXEast, &crossing.W2E, "W2E"},
-                              {VXNorth, VXEast, &crossing.N2E, "N2E"},  {VXNorth, VXWest, &crossing.N2W, "N2W"},
-                              {VXSouth, VXWest, &crossing.S2W, "S2W"},  {VXSouth, VXEast, &crossing.S2E, "S2E"},
-                              {VXEast, VXNorth, &crossing.E2N, "E2N"},  {VXEast, VXSouth, &crossing.E2S, "E2S"},
-                              {VXWest, VXNorth, &crossing.W2N, "W2N"},  {VXWest, VXSouth, &crossing.W2S, "W2S"}};
-        for (const Pair& p : pairs) {
+        // In the order of the crossing's arrow fields.
+        const Pair pairs[] = {{VXNorth, VXSouth, "N2S"}, {VXSouth, VXNorth, "S2N"}, {VXEast, VXWest, "E2W"},
+                              {VXWest, VXEast, "W2E"},   {VXNorth, VXEast, "N2E"},  {VXNorth, VXWest, "N2W"},
+                              {VXSouth, VXWest, "S2W"},  {VXSouth, VXEast, "S2E"},  {VXEast, VXNorth, "E2N"},
+                              {VXEast, VXSouth, "E2S"},  {VXWest, VXNorth, "W2N"},  {VXWest, VXSouth, "W2S"}};
+        std::vector<int>& fields = _r.cell().arrows;
+        fields.assign(std::size(pairs), -1);
+        for (std::size_t k = 0; k < std::size(pairs); ++k) {
+            const Pair& p = pairs[k];
             if (_plan.Lanes(p.from) == 0 || _plan.Lanes(p.to) == 0) continue;
             const VXSides::Turn turn = VXSides::TurnOf(p.from, p.to);
-            *p.field = ArrowObject(p.name, arrows, PlainArrowMesh(turn), {0, VXCell::kArrowHeight, 0},
-                                   YawOf(-CellTemplateBuilder::Outward(p.from)));
+            fields[k] = ArrowObject(p.name, arrows, PlainArrowMesh(turn), {0, VXCell::kArrowHeight, 0},
+                                    YawOf(-CellTemplateBuilder::Outward(p.from)));
         }
     }
 
@@ -475,7 +475,7 @@ private:
             Surface("Island", island, CellMaterials::Island(), CellTemplateBuilder::kRoadHeight * 2);
         }
 
-        std::vector<TrafficWaypoint*> ring;
+        std::vector<int> ring;
         for (int k = 0; k < kNodes; ++k) {
             const float a = 30.0f * static_cast<float>(k);
             ring.push_back(Waypoint("Ring " + std::to_string(k), RingPoint(r, a), RingTangent(a), speed, "NoTraffic"));
@@ -489,39 +489,41 @@ private:
             if (n == 0) continue;
             const Vector3 o = CellTemplateBuilder::Outward(s);
             const int at = static_cast<int>(SideAngle(s) / 30.0f);
-            TrafficWaypoint* onto = ring[static_cast<std::size_t>((at + 1) % kNodes)];
-            TrafficWaypoint* off = ring[static_cast<std::size_t>((at + kNodes - 1) % kNodes)];
+            const int onto = ring[static_cast<std::size_t>((at + 1) % kNodes)];
+            const int off = ring[static_cast<std::size_t>((at + kNodes - 1) % kNodes)];
             for (int i = 0; i < n; ++i) {
-                const std::string lane = std::string(SideLetter(s)) + std::to_string(i);
+                const std::string lane = Lane(s, i);
                 // In: up to the give-way line, then onto the ring, yielding to the ring.
-                TrafficWaypoint* giveWay =
+                const int giveWay =
                     Waypoint("Yield " + lane, CellTemplateBuilder::LanePoint(s, i, true, armEnd), -o, speed);
                 Connect(Entry(s, i), giveWay, CellTemplateBuilder::kRoadSpeed, 15, 1);
-                TrafficWaypoint* merge = Connect(giveWay, onto, speed, 5, 2, TurnDirection::Right, "NoTraffic");
-                merge->AdditionalPriorities.emplace_back(ring[static_cast<std::size_t>(at)]);
-                merge->AdditionalPriorities.emplace_back(onto);
+                const int merge = Connect(giveWay, onto, speed, 5, 2, TurnDirection::Right, "NoTraffic");
+                _r.waypoint(merge).priorities.push_back(ring[static_cast<std::size_t>(at)]);
+                _r.waypoint(merge).priorities.push_back(onto);
                 // Out: off the ring into each exit lane.
-                TrafficWaypoint* mouth = Waypoint("Leave " + lane, CellTemplateBuilder::LanePoint(s, i, false, armEnd),
-                                                  o, CellTemplateBuilder::kRoadSpeed);
+                const int mouth = Waypoint("Leave " + lane, CellTemplateBuilder::LanePoint(s, i, false, armEnd), o,
+                                           CellTemplateBuilder::kRoadSpeed);
                 Connect(off, mouth, speed, 5, 2, TurnDirection::Right, "NoTraffic");
                 Connect(mouth, Exit(s, i), CellTemplateBuilder::kRoadSpeed, 15, 1);
             }
         }
 
-        if (auto* roundabout = dynamic_cast<VXRoundabout*>(_cell)) MakeRoundaboutArrows(*roundabout, r);
+        if (_plan.roundabout) MakeRoundaboutArrows(r);
     }
 
-    void MakeRoundaboutArrows(VXRoundabout& roundabout, float r) {
-        Transform& arrows = SceneObject::Create("Arrows", &_root.transform())->transform();
+    void MakeRoundaboutArrows(float r) {
+        const int arrows = Group("Arrows", kRoot);
         // Drawn for an entry from the South; the roundabout turns them to the actual entry.
         const float h = VXCell::kArrowHeight;
         const char* names[4] = {"Right", "Straight", "Left", "Back"};
+        std::vector<int>& fields = _r.cell().arrows;
+        fields.assign(4, -1);
         for (int k = 0; k < 4; ++k) {
             std::vector<Vector3> path{{-(r + 8.0f), h, -1.75f}};
             const float from = 210.0f, to = 240.0f + 90.0f * static_cast<float>(k);
             for (float a = from; a <= to + 0.1f; a += 10.0f) path.push_back(RingPoint(r, a) + Vector3(0, h, 0));
             path.push_back(RingPoint(r + 8.0f, to + 20.0f) + Vector3(0, h, 0));
-            roundabout.Arrows[static_cast<std::size_t>(k)] =
+            fields[static_cast<std::size_t>(k)] =
                 ArrowObject(names[k], arrows, CellMeshes::Arrow(path, kArrowWidth), Vector3::zero, 0);
         }
     }
@@ -535,39 +537,36 @@ private:
         const Vector3 along = CellTemplateBuilder::Outward(b);
         const Vector3 pad = CellMeshes::RightOf(along);
         const float roadEdge = HalfWidth(a);
+        const Vector3 centre = pad * (roadEdge + 18.0f);
+        const bool tollGate = _plan.station == CellStation::TollGate;
 
-        SceneObject* marker = SceneObject::Create("Destination", &_root.transform());
-        auto* dest = marker->AddComponent<VXDestination>();
-        dest->SetAccessFrom(a | b);
+        const int marker =
+            _r.AddObject({.name = "Destination", .parent = kRoot, .position = tollGate ? Vector3::zero : centre});
+        CellRecipe::Destination dest{.accessFrom = a | b};
         switch (_plan.station) {
             case CellStation::FireStation:
-                dest->Type = VXDestination3;
+                dest.type = VXDestination3;
                 break;
             case CellStation::FuelStation:
-                dest->Type = VXDestination4;
+                dest.type = VXDestination4;
                 break;
             case CellStation::CarWash:
-                dest->Type = VXDestination2;
+                dest.type = VXDestination2;
                 break;
             default:
-                dest->Type = VXDestination5;
+                dest.type = VXDestination5;
                 break;
         }
-        _cell->Destinations.emplace_back(dest);
+        _r.cell().destinations.push_back(_r.AddDestination(marker, dest));
+        if (tollGate) return;
 
-        if (_plan.station == CellStation::TollGate) {
-            marker->transform().SetLocalPosition(Vector3::zero);
-            return;
-        }
-        const Vector3 centre = pad * (roadEdge + 18.0f);
-        marker->transform().SetLocalPosition(centre);
         CellMeshes::Builder forecourt;
         const Vector3 u = along * 24.0f, v = pad * 17.0f;
         forecourt.Quad(centre - u - v, centre + u - v, centre + u + v, centre - u + v);
         Surface("Forecourt", forecourt, CellMaterials::Pad(), CellTemplateBuilder::kRoadHeight);
 
         // The station cells' own arrows: into the forecourt and back onto the road.
-        Transform& arrows = SceneObject::Create("StationArrows", &_root.transform())->transform();
+        const int arrows = Group("StationArrows", kRoot);
         const float h = VXCell::kArrowHeight;
         const Vector3 fromA = CellTemplateBuilder::LanePoint(a, 0, true, 0) + Vector3(0, h, 0);
         const Vector3 fromB = CellTemplateBuilder::LanePoint(b, 0, true, 0) + Vector3(0, h, 0);
@@ -588,17 +587,15 @@ private:
             ArrowObject("ExitTurnLeft", arrows, left, out, yawOut);
             ArrowObject("ExitStraight", arrows, ahead, out, yawOut);
             // Where a truck parked in the depot starts, facing the road.
-            SceneObject* spawn = SceneObject::Create("Spawn", &_root.transform());
-            spawn->transform().SetLocalPosition(centre);
-            spawn->transform().SetLocalRotation(Quaternion::LookRotation(-pad));
+            _r.AddObject(
+                {.name = "Spawn", .parent = kRoot, .position = centre, .rotation = Quaternion::LookRotation(-pad)});
         }
     }
 
-    SceneObject& _root;
+    CellRecipe& _r;
     const CellPlan& _plan;
-    VXCell* _cell = nullptr;
-    Transform* _lanes = nullptr;
-    std::array<std::vector<TrafficWaypoint*>, 4> _entry, _exit;
+    int _lanes = 0;
+    std::array<std::vector<int>, 4> _entry, _exit;
 };
 
 }  // namespace
@@ -633,10 +630,26 @@ float CellTemplateBuilder::JunctionMouth(const CellPlan& plan) {
     return static_cast<float>(plan.MaxLanes()) * kLaneWidth + 3.0f;
 }
 
-void CellTemplateBuilder::Build(SceneObject& root, const CellPlan& plan) { Generator(root, plan).Run(); }
+CellRecipe CellTemplateBuilder::MakeRecipe(const CellPlan& plan) {
+    CellRecipe recipe;
+    Generator(recipe, plan).Run();
+    return recipe;
+}
+
+void CellTemplateBuilder::Build(SceneObject& root, const CellPlan& plan) { MakeRecipe(plan).Build(root); }
 
 Template CellTemplateBuilder::MakeTemplate(const CellPlan& plan) {
-    return Template(plan.name, [plan](SceneObject& root) { Build(root, plan); });
+    // A template's layout depends on its plan alone: it is written on first use and every
+    // instance after that is built from it.
+    struct Cached {
+        std::once_flag once;
+        CellRecipe recipe;
+    };
+    auto cached = std::make_shared<Cached>();
+    return Template(plan.name, [plan, cached](SceneObject& root) {
+        std::call_once(cached->once, [&] { cached->recipe = MakeRecipe(plan); });
+        cached->recipe.Build(root);
+    });
 }
 
 Template CellTemplateBuilder::MakeDirectionArrow(int kind) {

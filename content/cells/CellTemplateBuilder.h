@@ -1,5 +1,6 @@
 #pragma once
 #include "content/cells/CellPlan.h"
+#include "content/cells/CellRecipe.h"
 #include "platform/engine/Template.h"
 #include "platform/math/Vector3.h"
 
@@ -40,7 +41,10 @@ public:
     static constexpr float kRingSpeed = 25;
     static constexpr float kTurningCircleSpeed = 15;
 
+    // The layout of a plan, written down; building it makes the cell.
+    static CellRecipe MakeRecipe(const CellPlan& plan);
     static void Build(SceneObject& root, const CellPlan& plan);
+    // Lays the plan out once, on first use, and builds every instance from that.
     static Template MakeTemplate(const CellPlan& plan);
 
     // Unit vector from the cell's centre towards a side.

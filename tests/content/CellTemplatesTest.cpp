@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <typeinfo>
 #include <map>
 #include <set>
@@ -19,11 +22,14 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "world/TrafficLight.h"
 #include "world/TrafficManager.h"
 #include "world/TrafficWaypoint.h"
+#include "world/VXAsset.h"
 #include "world/VXCell.h"
 #include "world/VXDestination.h"
 #include "world/VXIntersection.h"
@@ -78,7 +84,260 @@ bool OnMesh(const Mesh& mesh, float x, float z) {
     return false;
 }
 
+// Writes down everything an instantiated cell is made of, one line per object and component,
+// floats as their bits: names, hierarchy, local poses, layers, tags, active flags, component
+// settings, meshes and materials, and every link between objects as the linked object's path.
+class CellDescription {
+public:
+    explicit CellDescription(SceneObject& root) {
+        Index(root, "");
+        Write(root);
+    }
+    const std::string& text() const { return _text; }
+    int objects() const { return _objects; }
+    std::uint64_t Digest() const {
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+        for (unsigned char c : _text) h = (h ^ c) * 1099511628211ull;
+        return h;
+    }
+
+private:
+    void Index(SceneObject& o, const std::string& path) {
+        _paths[&o] = path;
+        for (const auto& c : o.components()) _paths[c.get()] = path;
+        for (int i = 0; i < o.transform().childCount(); ++i)
+            Index(o.transform().GetChild(i)->sceneObject(), path + "/" + std::to_string(i));
+    }
+    void Put(const std::string& s) { _text.append(s).push_back(' '); }
+    void Put(float f) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%08x", std::bit_cast<std::uint32_t>(f));
+        Put(buf);
+    }
+    void Put(int i) { Put(std::to_string(i)); }
+    void Put(Vector3 v) {
+        Put(v.x);
+        Put(v.y);
+        Put(v.z);
+    }
+    void Put(Quaternion q) {
+        Put(q.x);
+        Put(q.y);
+        Put(q.z);
+        Put(q.w);
+    }
+    // A link: the path of the linked object, "-" for none, "?" for an object outside the cell.
+    void Link(const Object* o) {
+        if (!o) return Put("-");
+        auto it = _paths.find(o);
+        Put(it == _paths.end() ? "?" : "@" + it->second);
+    }
+    template <class T>
+    void Links(const std::vector<Ref<T>>& refs) {
+        Put("[" + std::to_string(refs.size()));
+        for (const auto& r : refs) Link(r.get());
+        Put("]");
+    }
+    void End() { _text.back() = '\n'; }
+
+    void Write(SceneObject& o) {
+        ++_objects;
+        Put("object");
+        Put(_paths[&o]);
+        Put(o.name);
+        Put(o.tag);
+        Put(o.layer);
+        Put(o.activeSelf() ? "on" : "off");
+        const Transform& t = o.transform();
+        Put(t.localPosition());
+        Put(t.localRotation());
+        Put(t.localScale());
+        End();
+        for (const auto& c : o.components()) Write(*c);
+        for (Transform* child : t.children()) Write(child->sceneObject());
+    }
+
+    void Write(Component& c) {
+        if (dynamic_cast<Transform*>(&c)) return;
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) Put(b->enabled() ? "enabled" : "disabled");
+        if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+            Put("box");
+            Put(box->isTrigger() ? "trigger" : "solid");
+            Put(box->center());
+            Put(box->size());
+            Put(box->friction());
+            Put(box->bounciness());
+        } else if (auto* f = dynamic_cast<MeshFilter*>(&c)) {
+            Put("filter");
+            const Mesh* mesh = f->sharedMesh.get();
+            if (!mesh) {
+                Put("-");
+                return End();
+            }
+            const Mesh& m = *mesh;
+            Put(m.name);
+            Put(m.subMeshCount());
+            for (Vector3 v : m.vertices()) Put(v);
+            Put("normals");
+            for (Vector3 n : m.normals()) Put(n);
+            Put("uv");
+            for (Vector2 uv : m.uv()) Put(Vector3(uv.x, uv.y, 0));
+            Put("colors " + std::to_string(m.colors().size()));
+            for (int s = 0; s < m.subMeshCount(); ++s) {
+                Put("triangles");
+                for (int i : m.GetTriangles(s)) Put(i);
+            }
+        } else if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
+            Put("renderer");
+            Put(static_cast<int>(r->shadowCastingMode));
+            Put(r->receiveShadows ? "receives" : "no-shadows");
+            for (const auto& mat : r->sharedMaterials()) {
+                if (!mat) {
+                    Put("-");
+                    continue;
+                }
+                Put(mat->name);
+                Put(mat->shader());
+                Put(mat->cullBackFaces ? "culled" : "two-sided");
+                const Color col = mat->color();
+                Put(Quaternion(col.r, col.g, col.b, col.a));
+            }
+        } else if (auto* w = dynamic_cast<TrafficWaypoint*>(&c)) {
+            Put("waypoint");
+            Put(w->SpeedLimit);
+            Put(static_cast<int>(w->Turn));
+            Put(w->Stop() ? "stop" : "go");
+            Link(w->Opposite.get());
+            if (w->Destinations)
+                Links(*w->Destinations);
+            else
+                Put("none");
+            Links(w->AdditionalPriorities);
+        } else if (auto* cell = dynamic_cast<VXCell*>(&c)) {
+            Put(dynamic_cast<VXRoundabout*>(cell)     ? "roundabout"
+                : dynamic_cast<VXIntersection*>(cell) ? "crossing"
+                                                      : "cell");
+            Put(cell->PrefabId);
+            Put(cell->AltitudeOffset);
+            Put(static_cast<int>(cell->AltitudeExits));
+            Put(static_cast<int>(cell->Exits()));
+            Put(cell->EnableDestinations() ? "destinations" : "-");
+            Put(cell->Pedestrians() ? "pedestrians" : "-");
+            Put(cell->MinPedestrians());
+            Put(cell->MaxPedestrians());
+            for (VXDirection s : VXSides::kOrder) {
+                Links(cell->TrafficEntries(s));
+                Links(cell->TrafficExits(s));
+            }
+            Links(cell->Destinations);
+            if (auto* x = dynamic_cast<VXIntersection*>(cell)) {
+                for (const Ref<SceneObject>* a : {&x->N2S, &x->S2N, &x->E2W, &x->W2E, &x->N2E, &x->N2W, &x->S2W,
+                                                  &x->S2E, &x->E2N, &x->E2S, &x->W2N, &x->W2S})
+                    Link(a->get());
+                Put(x->ArrowsFoldout ? "foldout" : "-");
+            }
+            if (auto* ring = dynamic_cast<VXRoundabout*>(cell))
+                for (const auto& a : ring->Arrows) Link(a.get());
+        } else if (auto* d = dynamic_cast<VXDestination*>(&c)) {
+            Put("destination");
+            Put(static_cast<int>(d->Type));
+            Put(static_cast<int>(d->AccessFrom()));
+            Link(d->Waypoint.get());
+            Link(d->Asset.get());
+        } else if (auto* light = dynamic_cast<TrafficLight*>(&c)) {
+            Put("light");
+            Link(light->RedLight.get());
+            Link(light->YellowLight.get());
+            Link(light->GreenLight.get());
+        } else if (auto* manager = dynamic_cast<TrafficManager*>(&c)) {
+            Put("lights");
+            Put(manager->CycleTime);
+            for (const TrafficSet& set : manager->Sets) {
+                Links(set.Lights);
+                Links(set.Waypoints);
+            }
+        } else {
+            ADD_FAILURE() << "a component this description does not know: " << typeid(c).name();
+        }
+        End();
+    }
+
+    std::map<const Object*, std::string> _paths;
+    std::string _text;
+    int _objects = 0;
+};
+
 }  // namespace
+
+// What every template instantiates to, down to the last bit: a digest of its whole description.
+// A change to the generator that is meant to change a cell updates its row here.
+TEST_F(CellTemplatesTest, EveryTemplateInstantiatesToItsKnownCell) {
+    struct Row {
+        const char* name;
+        int objects;
+        std::uint64_t digest;
+    };
+    const Row rows[] = {
+        {"StraightNS", 24, 0xafd25b3511f33b6aull},       {"StraightWE", 24, 0xfac5cef85fb0d406ull},
+        {"CurveNE", 20, 0x393336db88cfc8f9ull},          {"CurveNW", 20, 0x61a58b48b0ca2413ull},
+        {"CurveSE", 20, 0x9c23f30f433b163cull},          {"CurveSW", 20, 0x77787af1d150ef8full},
+        {"TeeNoNorth", 38, 0x7621e1068bc3e234ull},       {"TeeNoSouth", 38, 0x288649e2877974fcull},
+        {"TeeNoWest", 38, 0x2545acb02c658f2bull},        {"TeeNoEast", 38, 0xa5c5921d8efd48e7ull},
+        {"CrossroadsLights", 90, 0xbbe021671bc89bd6ull}, {"Roundabout", 54, 0xafda3ea7ae0c0367ull},
+        {"DeadEndNorth", 24, 0xa460345fc58ad158ull},     {"DeadEndSouth", 24, 0x8552947c6dd85fbaull},
+        {"DeadEndWest", 24, 0x7147706c93f63685ull},      {"DeadEndEast", 24, 0x2102af6aaec1bc99ull},
+        {"Crossroads", 69, 0x4a0f0a608e4fc65full},       {"StraightNS2", 44, 0x06938f4908117d90ull},
+        {"StraightWE2", 44, 0x91a2ce51c4937888ull},      {"CurveNE2", 36, 0x2c7b23c264f0904full},
+        {"CurveNW2", 36, 0xf7a78642c67cdb30ull},         {"CurveSE2", 36, 0xd53026f8ff930dc2ull},
+        {"CurveSW2", 36, 0xb622211c1c75847full},         {"TeeNoNorth2", 72, 0xb242e8422f9cbb77ull},
+        {"TeeNoSouth2", 72, 0xa2fd2dbed6fd6e63ull},      {"TeeNoWest2", 72, 0xaa0d906d1aac3f77ull},
+        {"TeeNoEast2", 72, 0xf5cab20342a69a54ull},       {"CrossroadsLights2", 142, 0x4235463918c33c38ull},
+        {"Roundabout2", 86, 0xc09aa643a1111344ull},      {"DeadEndNorth2", 32, 0x34d3be971badcf42ull},
+        {"DeadEndSouth2", 32, 0x55da68c7a1c1b53aull},    {"DeadEndWest2", 32, 0x89386874f3810c12ull},
+        {"DeadEndEast2", 32, 0xf41c70980bd32609ull},     {"Crossroads2", 121, 0x195718e22c825056ull},
+        {"StraightNS2to1", 42, 0xc85ae0cbe4591886ull},   {"StraightNS1to2", 42, 0x9482bf6b072f49ecull},
+        {"StraightWE2to1", 42, 0x9ddd925a4b507c17ull},   {"StraightWE1to2", 42, 0xacf8b096c93ce07aull},
+        {"FireStationNS", 34, 0xf0e359c5347cb61aull},    {"FireStationWE", 34, 0x4e0e71705742435dull},
+        {"FuelStationNS", 31, 0xfbccbbfe430b6ed5ull},    {"FuelStationWE", 31, 0x256dcce51baddc2aull},
+        {"CarWashNS", 27, 0xb84306e50050e87aull},        {"CarWashWE", 27, 0xd84442e6fdcd7f6dull},
+        {"TollGateNS", 25, 0x979b25ab5aca63a0ull},       {"TollGateWE", 25, 0xe13f4429ef9d6b86ull},
+    };
+    std::map<std::string, const Row*> byName;
+    for (const Row& r : rows) byName[r.name] = &r;
+    EXPECT_EQ(byName.size(), CityCells::Templates().size());
+    for (const Template& t : CityCells::Templates()) {
+        SceneObject* made = Instantiate(t);
+        const CellDescription d(*made);
+        char row[96];
+        std::snprintf(row, sizeof row, "{\"%s\", %d, 0x%016llxull},", t.name().c_str(), d.objects(),
+                      static_cast<unsigned long long>(d.Digest()));
+        auto it = byName.find(t.name());
+        if (it == byName.end() || it->second->objects != d.objects() || it->second->digest != d.Digest())
+            ADD_FAILURE() << "made " << row << "\n" << d.text().substr(0, 3000);
+        SceneObject::DestroyImmediate(made);
+    }
+}
+
+// Instances of one template are alike wherever they are made, and alike again after the engine
+// was reset (the tests reset it between cases); so are the prototypes, which never wake.
+TEST_F(CellTemplatesTest, InstancesOfATemplateAreAlikeAcrossEngineResets) {
+    std::vector<std::string> instances, prototypes;
+    for (const Template& t : CityCells::Templates()) {
+        const CellDescription a(*Instantiate(t));
+        SceneObject* b = Instantiate(t, Vector3(108, 0, 216));
+        b->transform().SetLocalPosition(Vector3::zero);
+        EXPECT_EQ(CellDescription(*b).text(), a.text()) << t.name();
+        instances.push_back(a.text());
+        prototypes.push_back(CellDescription(t.Prototype()).text());
+    }
+    Engine::Reset();
+    std::size_t i = 0;
+    for (const Template& t : CityCells::Templates()) {
+        EXPECT_EQ(CellDescription(t.Prototype()).text(), prototypes[i]) << t.name();
+        EXPECT_EQ(CellDescription(*Instantiate(t)).text(), instances[i]) << t.name();
+        ++i;
+    }
+}
 
 // Maps and saves name templates by id: the set, its ids and its road sides must not drift.
 TEST_F(CellTemplatesTest, TheTemplateSetAndItsIdsAreStable) {
