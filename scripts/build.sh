@@ -4,6 +4,7 @@
 # reconfigured), then builds it incrementally: every target, or only the ones named.
 # The compiler's messages go to DIR/build.log; on a terminal one line shows the progress, and a
 # failed build prints its messages in full.
+# Jobs: CMAKE_BUILD_PARALLEL_LEVEL when set (a shared machine may want fewer), else one a core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
@@ -60,7 +61,8 @@ if ! cache_agrees; then
 fi
 
 status=0
-cmake --build "$dir" -j "$(nproc)" "${targets[@]}" 2>&1 | tee "$dir/build.log" | progress "build.sh: $(basename "$dir")" ||
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cmake --build "$dir" -j "$jobs" "${targets[@]}" 2>&1 | tee "$dir/build.log" | progress "build.sh: $(basename "$dir")" ||
   status=$?
 if [ "$status" -ne 0 ]; then
   # Everything but the progress lines: the failed commands and the compiler's messages.
