@@ -27,8 +27,8 @@ TEST_F(CloudSaveTest, ASaveWhileSignedInIsAlsoCommittedToTheCloudWithTheSameThre
     Player().Save(catalogue);
     EXPECT_TRUE(Player().SaveBin().has_value());  // the write is in progress
     EXPECT_TRUE(cloud->StoredVersions("ZOR.save").empty());
+    session.Set(12.4);  // the run has lasted 12.4 s when the answers come
     Frames(30);
-    const int playedAfter = Player().TotalPlayTimeSeconds();
     EXPECT_TRUE(cap.Contains("OnSaveGameOpened: success"));
     EXPECT_TRUE(cap.Contains("OnSaveGameWritten: success"));
     EXPECT_FALSE(Player().SaveBin().has_value());
@@ -40,9 +40,9 @@ TEST_F(CloudSaveTest, ASaveWhileSignedInIsAlsoCommittedToTheCloudWithTheSameThre
     EXPECT_EQ(content.Get("serial").AsString(), Prefs::GetString("serial"));
     EXPECT_EQ(content.Get("uniqueid").AsString(), Prefs::GetString("uniqueid"));
     const auto stored = cloud->StoredVersions("ZOR.save");
-    // The play time at the moment of the commit: the stored 321 s and the time since start-up.
-    EXPECT_GE(stored[0].playedTime, std::chrono::seconds(321));
-    EXPECT_LE(stored[0].playedTime, std::chrono::seconds(playedAfter));
+    // The play time at the moment of the commit, not of the save: the stored 321 s and the 12 s
+    // this run had lasted by then.
+    EXPECT_EQ(stored[0].playedTime, std::chrono::seconds(333));
     EXPECT_TRUE(stored[0].description.starts_with("Saved game at ")) << stored[0].description;
     EXPECT_GT(stored[0].description.size(), std::string("Saved game at ").size());
 }

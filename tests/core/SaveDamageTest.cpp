@@ -10,7 +10,6 @@
 
 #include "SaveTestSupport.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Time.h"
 #include "platform/storage/RegularFile.h"
 #include "tests/SpecialFiles.h"
 
@@ -132,15 +131,22 @@ TEST_F(SaveDamageTest, ASaveWithANegativePlayTimeCommitsAReadableCloudCopy) {
     Settle();
     MakeGameData();
     ASSERT_TRUE(Player().Load(catalogue));
+    session.Set(42.4);
     Player().Save(catalogue);
     Settle();
     const auto stored = cloud->StoredVersions(Globals::CloudSaveName);
     ASSERT_EQ(stored.size(), 1u);
-    // The stored -500 counts as 0; only the seconds this process has run are added (a slow
-    // sanitizer build may pass a half second).
-    const auto played = stored[0].playedTime.count();
-    EXPECT_GE(played, 0);
-    EXPECT_LE(played, (static_cast<long long>(Time::realtimeSinceStartup) + 1) * 1000);
+    // The stored -500 counts as 0: only the 42 s this process has run are added, to the copy's
+    // play time and to the document in it.
+    EXPECT_EQ(stored[0].playedTime, std::chrono::seconds(42));
+    const std::optional<JsonDict> copy = JsonReader::ParseDict(stored[0].bytes);
+    ASSERT_TRUE(copy);
+    const std::optional<std::string> text = SaveCipher::Open(
+        copy->Get("save").AsString(), copy->Get("serial").AsString(), copy->Get("uniqueid").AsString());
+    ASSERT_TRUE(text);
+    const std::optional<JsonDict> document = JsonReader::ParseDict(*text);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->Get("TotalPlayTime").AsInt(), 42);
 }
 
 // The table: each fault at the next start, signed in or not; the load never crashes or hangs,

@@ -15,6 +15,7 @@
 #include "core/SaveCipher.h"
 #include "core/VehicleProperties.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/json/JsonReader.h"
@@ -24,12 +25,33 @@
 #include "platform/storage/Prefs.h"
 #include "tests/TempFolder.h"
 
+// Stands in for the wall clock, so the play time a save or a cloud commit adds is known: from
+// the input step of every frame on (the saved-games answers come later, in the services' turn)
+// and between frames, Time::realtimeSinceStartup reads the seconds last set, 0 at first and
+// after each restart (Engine::Reset). The engine writes the wall clock at the start of each
+// frame, before this turn.
+class SessionClock final : public EngineSystem {
+public:
+    SessionClock() : EngineSystem(SystemOrder::Input) { Engine::AddSystem(this); }
+    ~SessionClock() override { Engine::RemoveSystem(this); }
+    SessionClock(const SessionClock&) = delete;
+    SessionClock& operator=(const SessionClock&) = delete;
+
+    // This run has lasted `s` seconds, from now on.
+    void Set(double s) { Time::realtimeSinceStartup = _seconds = s; }
+    void SampleInput() override { Time::realtimeSinceStartup = _seconds; }
+    void OnReset() override { _seconds = 0; }
+
+private:
+    double _seconds = 0;
+};
+
 // A fresh process for the save game: empty engine, new player state and achievement manager,
 // settings with known save letters, storage and content in a temporary folder, and a local
 // saved-games emulation whose sign-in the test sets (`signedIn`).
 //
-// Play time: Time::realtimeSinceStartup is 0 and stays so until a frame runs, so documents made
-// without frames carry exactly the stored play time.
+// Play time: the session clock reads 0 until the test sets it, and again after each restart, so
+// documents carry exactly the stored play time plus the seconds the test lets pass.
 class SaveFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
@@ -53,7 +75,6 @@ protected:
         Globals::Reset();
         GameConfig::Reset();
         GameDataProperties::SetContentFolder({});
-        Time::realtimeSinceStartup = 0;
     }
 
     // Everything a restart forgets; the storage folder (preferences, cloud games) stays.
@@ -68,7 +89,6 @@ protected:
         config.apiOffset = "OFFSET123";
         GameConfig::SetCurrent(config);
         Prefs::Reload();
-        Time::realtimeSinceStartup = 0;
         catalogue = nullptr;
         gateway = nullptr;
         cloud = std::make_shared<SavedGamesLocal>(SavedGamesLocal::Settings{}, [this] { return signedIn; });
@@ -125,11 +145,8 @@ protected:
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Frame(kDt);
     }
-    // Runs frames until the saved-games answers are in, then puts the play-time clock back to 0.
-    static void Settle() {
-        Frames(30);
-        Time::realtimeSinceStartup = 0;
-    }
+    // Runs frames until the saved-games answers are in.
+    static void Settle() { Frames(30); }
 
     // Stores `text` as the device copy, sealed under `uniqueid`.
     static void StoreDeviceCopy(const std::string& text, const std::string& uniqueid = "") {
@@ -146,6 +163,7 @@ protected:
         return JsonWriter::Write(JsonDict{{"save", sealed->save}, {"serial", sealed->serial}, {"uniqueid", uniqueid}});
     }
 
+    SessionClock session;
     TempFolder _temp{"hydrant-save"};
     const std::filesystem::path _folder = _temp.path();
     GameDataProperties* catalogue = nullptr;
