@@ -40,8 +40,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        RenderSystem::captureScreen = false;
-        Screen::SetResolution(640, 360, false);
     }
     TempFolder temp{"checkrun"};
     Options options;

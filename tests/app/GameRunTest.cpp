@@ -44,7 +44,6 @@ protected:
     void TearDown() override {
         Window::Close();
         Engine::Reset();
-        Screen::SetResolution(640, 360, false);
     }
     Options options;
 };

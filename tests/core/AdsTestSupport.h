@@ -33,7 +33,6 @@ protected:
         Engine::Reset();
         Globals::Reset();
         GameConfig::SetCurrent(GameConfig());
-        AudioListener::pause = false;
     }
     void TearDown() override {
         if (offers) offers->RemoveListener(&journal);
@@ -43,7 +42,6 @@ protected:
         Engine::Reset();
         Globals::Reset();
         GameConfig::Reset();
-        AudioListener::pause = false;
     }
 
     // The two SDKs: the first with its "rewardedVideo" and "video" placements, the second with

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Globals.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
@@ -17,8 +18,7 @@ protected:
     void TearDown() override {
         LocalPlayer::ResetInstance();
         Globals::Reset();
-        Time::realtimeSinceStartup = 0;
-        SystemInfo::systemMemorySize = 0;
+        Engine::Reset();
     }
 };
 

@@ -258,8 +258,13 @@ TEST(QVToolsMath, ArrayLengthCountsLeadingElements) {
     EXPECT_EQ(QVTools::GetArrayLength(std::vector<int*>{nullptr, &a}), 0);
 }
 
-TEST(QVToolsDevice, ScreenScaleAndDescription) {
-    const float savedDpi = Screen::dpi;
+// The device values a case sets go back with the engine's reset.
+class QVToolsDevice : public ::testing::Test {
+protected:
+    void TearDown() override { Engine::Reset(); }
+};
+
+TEST_F(QVToolsDevice, ScreenScaleAndDescription) {
     const struct {
         float dpi;
         int expected;
@@ -270,14 +275,10 @@ TEST(QVToolsDevice, ScreenScaleAndDescription) {
         Screen::dpi = c.dpi;
         EXPECT_EQ(QVTools::GetScreenScale(), c.expected) << c.dpi;
     }
-    Screen::dpi = savedDpi;
 
-    const std::string model = SystemInfo::deviceModel, gpu = SystemInfo::graphicsDeviceName;
     SystemInfo::deviceModel = "Pixel 7";
     SystemInfo::graphicsDeviceName = "Mali-G710";
     EXPECT_EQ(QVTools::GetDeviceDescription(), "Pixel 7, Mali-G710");
-    SystemInfo::deviceModel = model;
-    SystemInfo::graphicsDeviceName = gpu;
 }
 
 class QVToolsScene : public ::testing::Test {

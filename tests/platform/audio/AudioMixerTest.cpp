@@ -112,7 +112,6 @@ TEST_F(AudioMixerTest, PitchVolumeAndTheListenerShapeTheSound) {
     s->ignoreListenerPause = true;
     AudioListener::pause = true;
     EXPECT_NEAR(Mix(3)[2], 0.1f, 1e-5) << "a source that ignores the pause goes on";
-    AudioListener::pause = false;
 }
 
 TEST_F(AudioMixerTest, OneShotsSoundOverTheClipUntilTheyEnd) {

@@ -39,7 +39,6 @@ protected:
     void SetUp() override {
         UseHeadlessSdl();
         Engine::Reset();
-        Screen::SetResolution(640, 360, false);
         WindowSettings settings;
         settings.width = kWidth;
         settings.height = kHeight;
@@ -50,7 +49,6 @@ protected:
     void TearDown() override {
         Window::Close();
         Engine::Reset();
-        Screen::SetResolution(640, 360, false);
     }
     // Pushes events, reads them as the loop does, then runs the frame that samples them.
     static void Deliver(std::vector<SDL_Event> events) {
