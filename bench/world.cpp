@@ -1,6 +1,7 @@
 // The world manager on the city map: loading the map with its sub-level (read, parse, merge into
-// records) beside nlohmann-json's document parse of the same files, and the streaming cost of
-// one frame while a tracked point drives through the city at 20 m/s with every live cell's step.
+// records) beside nlohmann-json's document parse of the same files, the streaming cost of one
+// frame while a tracked point drives through the city at 20 m/s with every live cell's step, and
+// making one road cell from its template beside laying the cell out anew for it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,12 +19,15 @@
 
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
+#include "content/cells/CellTemplateBuilder.h"
+#include "content/cells/CityCells.h"
 #include "content/maps/CityWorld.h"
 #include "core/GameDataProperties.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
 #include "world/VXCell.h"
 #include "world/VXManager.h"
 #include "world/VXPlayer.h"
@@ -193,6 +197,51 @@ BENCHMARK(StreamingDrive)
     ->Arg(0)
     ->Arg(4)
     ->Iterations(60 * 600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Making one cell from its template under the streamed world, as the manager does when the pool
+// has no spare: the template builds from the layout it wrote on first use. The reference lays the
+// same cell out anew for every instance (curves, names, meshes), as each one did before. Each
+// instance is destroyed untimed; counters: median and worst in this thread's processor time.
+void CellInstantiate(benchmark::State& state) {
+    Engine::Reset();
+    Random::InitState(1);
+    const CellPlan* plan = CityCells::FindPlan(static_cast<int>(state.range(0)));
+    if (!plan) {
+        Fail(state, "no such cell template");
+        return;
+    }
+    const bool anew = state.range(1) != 0;
+    const Template layout(plan->name, [plan](SceneObject& root) { CellTemplateBuilder::Build(root, *plan); });
+    const Template& source = anew ? layout : *CityCells::Find(plan->id);
+    Transform& world = SceneObject::Create("World")->transform();
+    const float dt = 1.0f / 60.0f;
+    SceneObject::Destroy(Instantiate(source, &world));  // the template's layout is written here
+    Engine::Frame(dt);
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        SceneObject* made = Instantiate(source, &world);
+        const double s = ThreadSeconds() - t0;
+        state.SetIterationTime(s);
+        us.push_back(s * 1e6);
+        SceneObject::Destroy(made);
+        Engine::Frame(dt);
+    }
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
+    state.counters["worst_us"] = us.empty() ? 0 : us.back();
+    state.SetLabel(plan->name + (anew ? " laid out anew" : " from its template"));
+    Engine::Reset();
+}
+BENCHMARK(CellInstantiate)
+    ->ArgNames({"template", "anew"})
+    ->ArgsProduct({{CityCells::StraightNS + CityCells::TwoLane, CityCells::Roundabout + CityCells::TwoLane,
+                    CityCells::CrossroadsLights + CityCells::TwoLane},
+                   {0, 1}})
+    ->Iterations(500)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
