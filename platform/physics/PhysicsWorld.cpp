@@ -605,6 +605,11 @@ void PhysicsWorld::AddObject(btCollisionObject& o) {
 // anyway (two static colliders never pair). A static collider goes straight to the second tree.
 // Bodies that settled there too are asleep and meet nothing; waking moves them back to the
 // first tree, where the step finds them.
+// While a batch is open, the static colliders attached together wait out of every tree; when it
+// closes they join the settled tree as one balanced branch. One at a time, each would walk down
+// the whole settled tree, cold in the cache (a third of a microsecond each on the streamed city),
+// and a cell's colliders inserted one by one make the tree deeper than it needs to be for every
+// later insert and query.
 void PhysicsWorld::SettleStatic(btCollisionObject& o) {
     auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
     btDbvtBroadphase& bp = *_broadphase;
@@ -625,9 +630,69 @@ void PhysicsWorld::SettleStatic(btCollisionObject& o) {
     to = proxy;
     const btDbvtVolume box = proxy->leaf->volume;
     bp.m_sets[0].remove(proxy->leaf);
-    proxy->leaf = bp.m_sets[1].insert(box, proxy);
     proxy->stage = kSettled;
+    if (_batching) {
+        proxy->leaf = NewTreeNode();
+        proxy->leaf->volume = box;
+        proxy->leaf->data = proxy;
+        _batch.push_back({box.Center(), proxy->leaf});
+        return;
+    }
+    proxy->leaf = bp.m_sets[1].insert(box, proxy);
     bp.m_fixedleft = bp.m_sets[1].m_leaves;  // the settled tree is tidied over the next steps
+}
+
+// A tree node made as Bullet's trees make theirs, so that they free it like their own: a leaf
+// until it is given children.
+btDbvtNode* PhysicsWorld::NewTreeNode() {
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = nullptr;
+    node->childs[0] = node->childs[1] = nullptr;
+    return node;
+}
+
+// A balanced tree over leaves [first, last): halves of the leaves by their centres along the
+// longest side of the box around those centres.
+btDbvtNode* PhysicsWorld::BuildBranch(BatchLeaf* first, BatchLeaf* last) {
+    if (last - first == 1) return first->node;
+    btVector3 lo = first->centre, hi = lo;
+    for (const BatchLeaf* l = first + 1; l != last; ++l) {
+        lo.setMin(l->centre);
+        hi.setMax(l->centre);
+    }
+    const int axis = (hi - lo).maxAxis();
+    BatchLeaf* middle = first + (last - first) / 2;
+    std::nth_element(first, middle, last,
+                     [axis](const BatchLeaf& x, const BatchLeaf& y) { return x.centre[axis] < y.centre[axis]; });
+    btDbvtNode* node = NewTreeNode();
+    node->childs[0] = BuildBranch(first, middle);
+    node->childs[1] = BuildBranch(middle, last);
+    node->childs[0]->parent = node->childs[1]->parent = node;
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+}
+
+void PhysicsWorld::OpenBatch() { _batching = true; }
+
+void PhysicsWorld::CloseBatch() {
+    _batching = false;
+    if (_batch.empty()) return;
+    btDbvt& settled = _broadphase->m_sets[1];
+    btDbvtNode* branch = BuildBranch(_batch.data(), _batch.data() + _batch.size());
+    // The settled tree makes room for the branch's box with a leaf, in the place and with the
+    // enlarged ancestors any leaf of that box would get; the branch's root then takes the
+    // leaf's place.
+    btDbvtNode* room = settled.insert(branch->volume, nullptr);
+    if (btDbvtNode* parent = room->parent) {
+        parent->childs[parent->childs[0] == room ? 0 : 1] = branch;
+        branch->parent = parent;
+    } else {
+        settled.m_root = branch;
+    }
+    btAlignedFree(room);
+    settled.m_leaves += static_cast<int>(_batch.size()) - 1;
+    _batch.clear();
+    // A balanced branch needs none of the tidying that Bullet gives the settled tree after inserts.
 }
 
 void PhysicsWorld::RemoveObject(btCollisionObject& o) { _world->removeCollisionObject(&o); }
@@ -710,12 +775,16 @@ void PhysicsWorld::EnsureStructure() {
     _structureDirty = false;
     std::vector<Collider*> pending = std::move(_pendingAttach);
     _pendingAttach.clear();
+    // Attaching touches nothing in Bullet but the objects it adds, so their boxes can wait in a
+    // batch until the last is in.
+    OpenBatch();
     for (Collider* c : pending) {
         auto& s = St(*c);
         if (!s.pending) continue;
         s.pending = false;
         if (s.registered) Attach(*c);
     }
+    CloseBatch();
     for (Rigidbody* b : _bodies)
         if (St(*b).dirty) RebuildBody(*b);
     if (_filtersDirty) {

@@ -105,6 +105,14 @@ private:
     void BuildStandalone(Collider& c);
     void AddObject(btCollisionObject& o);
     void SettleStatic(btCollisionObject& o);
+    void OpenBatch();
+    void CloseBatch();
+    static btDbvtNode* NewTreeNode();
+    struct BatchLeaf {
+        btVector3 centre;  // of its box
+        btDbvtNode* node;
+    };
+    static btDbvtNode* BuildBranch(BatchLeaf* first, BatchLeaf* last);
     void RemoveObject(btCollisionObject& o);
     void RebuildBody(Rigidbody& b);
     void ReAddEverything();
@@ -141,6 +149,10 @@ private:
     std::vector<Rigidbody*> _bodies;
     std::unordered_map<const SceneObject*, int> _bodyObjects;  // registered bodies on each object
     std::vector<Collider*> _pendingAttach;  // registered colliders waiting for their place
+    // Leaves of the static colliders being attached together, out of every tree until the batch
+    // closes (see SettleStatic).
+    std::vector<BatchLeaf> _batch;
+    bool _batching = false;
     bool _structureDirty = false;
     bool _filtersDirty = false;
     bool _shifted = false;    // the origin moved since the last sync: every pose is compared once
