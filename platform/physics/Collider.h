@@ -51,6 +51,8 @@ protected:
     virtual float ShapeVolume(const Vector3& scale) const = 0;
     // Derived colliders call this when their shape parameters change.
     void ShapeChanged();
+    // A triangle mesh: never part of a body's compound, and its ray hits name their triangle.
+    bool _isMesh = false;
 
 private:
     friend class PhysicsWorld;

@@ -14,6 +14,7 @@ class Rigidbody;
 struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;    // the collider's shape, built for `shapeScale`
     std::unique_ptr<btCollisionObject> object;  // its own Bullet object (static, rider, character)
+    std::unique_ptr<btCollisionObject> spare;   // the object it had, kept while it is out of the world
     PhysicsProxy proxy;
     Rigidbody* body = nullptr;    // the body it is part of or rides on
     int childIndex = -1;          // its place in the body's compound

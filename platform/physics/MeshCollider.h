@@ -9,6 +9,8 @@
 // pushing it (meant for kinematic bodies).
 class MeshCollider : public Collider {
 public:
+    MeshCollider() { _isMesh = true; }
+
     // Replaces the mesh; a bad index or an index count that is not a multiple of 3 leaves the
     // collider empty and logs an error.
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);

@@ -12,6 +12,7 @@ struct PhysicsAccess {
     static ColliderState& State(const Collider& c) { return *c._state; }
     static BodyState& State(const Rigidbody& b) { return *b._state; }
     static bool IsCharacter(const Collider& c) { return c._isCharacter; }
+    static bool IsMesh(const Collider& c) { return c._isMesh; }
     static std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, const Vector3& scale) {
         return c.BuildShape(scale);
     }

@@ -19,7 +19,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderState.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsAccess.h"
 #include "platform/physics/Rigidbody.h"
@@ -163,7 +162,7 @@ Collider* HitCollider(const btCollisionObject* o, const btCollisionWorld::LocalS
     const PhysicsProxy* p = ProxyOf(o);
     if (!p) return nullptr;
     if (p->kind == Kind::Body) return ResolveCollider(p, info && info->m_shapePart == -1 ? info->m_triangleIndex : 0);
-    if (info && dynamic_cast<MeshCollider*>(p->collider)) triangle = info->m_triangleIndex;
+    if (info && PhysicsAccess::IsMesh(*p->collider)) triangle = info->m_triangleIndex;
     return p->collider;
 }
 
@@ -451,11 +450,7 @@ void PhysicsWorld::ColliderShapeChanged(Collider& c) {
         _structureDirty = true;
         return;
     }
-    if (s.object) {
-        if (s.inWorld) RemoveObject(*s.object);
-        s.object.reset();
-        s.inWorld = false;
-    }
+    TakeOut(c);
     BuildStandalone(c);
     if (s.body) {
         St(*s.body).dirty = true;  // the rider's place on its body is measured again
@@ -501,7 +496,7 @@ void PhysicsWorld::Attach(Collider& c) {
     auto& s = St(c);
     s.layer = CleanLayer(c.sceneObject().layer);
     Rigidbody* body = PhysicsAccess::IsCharacter(c) ? nullptr : FindBody(c);
-    const bool mesh = dynamic_cast<MeshCollider*>(&c) != nullptr;
+    const bool mesh = PhysicsAccess::IsMesh(c);
     if (body && !c.isTrigger() && !mesh) {
         auto& bs = St(*body);
         s.body = body;
@@ -524,13 +519,19 @@ void PhysicsWorld::Attach(Collider& c) {
     BuildStandalone(c);
 }
 
+// Out of the Bullet world, the collider keeps its object aside: taken in again (a parked cell
+// taken back, a trigger flag flipped), it is made anew in the same memory.
+void PhysicsWorld::TakeOut(Collider& c) {
+    auto& s = St(c);
+    if (!s.object) return;
+    if (s.inWorld) RemoveObject(*s.object);
+    s.inWorld = false;
+    s.spare = std::move(s.object);
+}
+
 void PhysicsWorld::Detach(Collider& c) {
     auto& s = St(c);
-    if (s.object) {
-        if (s.inWorld) RemoveObject(*s.object);
-        s.object.reset();
-        s.inWorld = false;
-    }
+    TakeOut(c);
     if (s.body) {
         auto& bs = St(*s.body);
         if (s.child) {
@@ -566,7 +567,13 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     }
     if (!s.shape) return;  // nothing to collide with yet
     const Kind kind = character ? Kind::Character : (s.body ? Kind::Rider : Kind::Static);
-    auto object = std::make_unique<btCollisionObject>();
+    std::unique_ptr<btCollisionObject> object = std::move(s.spare);
+    if (object) {
+        object->~btCollisionObject();
+        new (object.get()) btCollisionObject();
+    } else {
+        object = std::make_unique<btCollisionObject>();
+    }
     object->setCollisionShape(s.shape.get());
     int flags = kind == Kind::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -591,6 +598,11 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     s.object = std::move(object);
     AddObject(*s.object);
     s.inWorld = true;
+    // The step's look at what moved need not compare the pose just taken.
+    s.poseVersion = t.poseVersion();
+    Watch& w = _watch[s.slot];
+    w.version = s.poseVersion;
+    w.layer = s.layer;
 }
 
 void PhysicsWorld::AddObject(btCollisionObject& o) {
@@ -628,27 +640,57 @@ void PhysicsWorld::SettleStatic(btCollisionObject& o) {
     proxy->links[1] = to;
     if (to) to->links[0] = proxy;
     to = proxy;
-    const btDbvtVolume box = proxy->leaf->volume;
-    bp.m_sets[0].remove(proxy->leaf);
     proxy->stage = kSettled;
     if (_batching) {
-        proxy->leaf = NewTreeNode();
-        proxy->leaf->volume = box;
-        proxy->leaf->data = proxy;
-        _batch.push_back({box.Center(), proxy->leaf});
+        // The leaf and the inner node it hung from serve the batch's branch.
+        btDbvtNode* leaf = proxy->leaf;
+        if (btDbvtNode* inner = TakeLeaf(bp.m_sets[0], *leaf)) _spareNodes.push_back(inner);
+        _batch.push_back({leaf->volume.Center(), leaf});
         return;
     }
+    const btDbvtVolume box = proxy->leaf->volume;
+    bp.m_sets[0].remove(proxy->leaf);
     proxy->leaf = bp.m_sets[1].insert(box, proxy);
     bp.m_fixedleft = bp.m_sets[1].m_leaves;  // the settled tree is tidied over the next steps
 }
 
-// A tree node made as Bullet's trees make theirs, so that they free it like their own: a leaf
-// until it is given children.
+// Takes a leaf out of its tree as Bullet's own removal does (its sibling takes its parent's place
+// and the boxes above shrink), but keeps both nodes: the leaf stays as it is, the parent, if it
+// had one, is handed back.
+btDbvtNode* PhysicsWorld::TakeLeaf(btDbvt& tree, btDbvtNode& leaf) {
+    --tree.m_leaves;
+    btDbvtNode* parent = leaf.parent;
+    leaf.parent = nullptr;
+    if (!parent) {
+        tree.m_root = nullptr;
+        return nullptr;
+    }
+    btDbvtNode* sibling = parent->childs[parent->childs[0] == &leaf ? 1 : 0];
+    btDbvtNode* above = parent->parent;
+    sibling->parent = above;
+    if (!above) {
+        tree.m_root = sibling;
+        return parent;
+    }
+    above->childs[above->childs[0] == parent ? 0 : 1] = sibling;
+    for (btDbvtNode* n = above; n; n = n->parent) {
+        btDbvtVolume box;
+        Merge(n->childs[0]->volume, n->childs[1]->volume, box);
+        if (!NotEqual(box, n->volume)) break;
+        n->volume = box;
+    }
+    return parent;
+}
+
+// An inner node for the batch's branch: one its leaves left behind, else one made as Bullet's
+// trees make theirs, so that they free it like their own.
 btDbvtNode* PhysicsWorld::NewTreeNode() {
-    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
-    node->parent = nullptr;
-    node->childs[0] = node->childs[1] = nullptr;
-    return node;
+    if (!_spareNodes.empty()) {
+        btDbvtNode* node = _spareNodes.back();
+        _spareNodes.pop_back();
+        return node;
+    }
+    return new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
 }
 
 // A balanced tree over leaves [first, last): halves of the leaves by their centres along the
@@ -688,10 +730,13 @@ void PhysicsWorld::CloseBatch() {
         branch->parent = parent;
     } else {
         settled.m_root = branch;
+        branch->parent = nullptr;
     }
     btAlignedFree(room);
     settled.m_leaves += static_cast<int>(_batch.size()) - 1;
     _batch.clear();
+    for (btDbvtNode* node : _spareNodes) btAlignedFree(node);
+    _spareNodes.clear();
     // A balanced branch needs none of the tidying that Bullet gives the settled tree after inserts.
 }
 

@@ -101,18 +101,20 @@ private:
 
     Rigidbody* FindBody(const Collider& c) const;
     void Attach(Collider& c);
+    void TakeOut(Collider& c);
     void Detach(Collider& c);
     void BuildStandalone(Collider& c);
     void AddObject(btCollisionObject& o);
     void SettleStatic(btCollisionObject& o);
     void OpenBatch();
     void CloseBatch();
-    static btDbvtNode* NewTreeNode();
+    static btDbvtNode* TakeLeaf(btDbvt& tree, btDbvtNode& leaf);
+    btDbvtNode* NewTreeNode();
     struct BatchLeaf {
         btVector3 centre;  // of its box
         btDbvtNode* node;
     };
-    static btDbvtNode* BuildBranch(BatchLeaf* first, BatchLeaf* last);
+    btDbvtNode* BuildBranch(BatchLeaf* first, BatchLeaf* last);
     void RemoveObject(btCollisionObject& o);
     void RebuildBody(Rigidbody& b);
     void ReAddEverything();
@@ -152,6 +154,7 @@ private:
     // Leaves of the static colliders being attached together, out of every tree until the batch
     // closes (see SettleStatic).
     std::vector<BatchLeaf> _batch;
+    std::vector<btDbvtNode*> _spareNodes;  // inner nodes those leaves hung from, for the branch
     bool _batching = false;
     bool _structureDirty = false;
     bool _filtersDirty = false;

@@ -195,3 +195,30 @@ TEST_F(StaticColliderTest, EqualBoxesKeepTheirOwnSizes) {
         EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f) << c.what;
     }
 }
+
+TEST_F(StaticColliderTest, AColliderRebuiltAndMovedBeforeTheStepIsFoundWhereItWent) {
+    // Each change rebuilds the collider's Bullet object at once; the move after it still counts.
+    struct Case {
+        const char* what;
+        void (*rebuild)(SceneObject&);
+    };
+    const Case cases[] = {
+        {"resized", [](SceneObject& o) { o.GetComponent<BoxCollider>()->SetSize(Vector3(2, 1, 2)); }},
+        {"made a trigger", [](SceneObject& o) { o.GetComponent<BoxCollider>()->SetTrigger(true); }},
+        {"switched off and on", [](SceneObject& o) {
+             o.SetActive(false);
+             o.SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SceneObject* o = Box("Moved", Vector3(0, 0.5f, 0), Vector3::one);
+        Step();
+        c.rebuild(*o);
+        Physics::SyncTransforms();  // queries and code may have the world rebuilt in between
+        o->transform().SetPosition(Vector3(20, 0.5f, 0));
+        Step();
+        EXPECT_EQ(SeenFromAbove(Vector3(20, 0.5f, 0)), "Moved") << c.what;
+        EXPECT_EQ(SeenFromAbove(Vector3(0, 0.5f, 0)), "") << c.what;
+    }
+}
