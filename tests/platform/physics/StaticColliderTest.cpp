@@ -1,5 +1,6 @@
 // Static colliders taken in by the hundred, as a streamed cell brings them, and parked with
 // their cell: where the world finds them, and where it must not.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,5 +221,80 @@ TEST_F(StaticColliderTest, AColliderRebuiltAndMovedBeforeTheStepIsFoundWhereItWe
         Step();
         EXPECT_EQ(SeenFromAbove(Vector3(20, 0.5f, 0)), "Moved") << c.what;
         EXPECT_EQ(SeenFromAbove(Vector3(0, 0.5f, 0)), "") << c.what;
+    }
+}
+
+TEST_F(StaticColliderTest, SeededStreamingKeepsEveryLiveColliderFindableAndNoGoneOne) {
+    // Cells of random sizes come, move, park, come back and go in a seeded order, beside a body
+    // that moves in the tree of moving objects; after each step a ray onto every slot finds exactly the collider
+    // the bookkeeping says stands there.
+    std::mt19937 random(17);
+    struct Slot {
+        SceneObject* cell = nullptr;
+        int count = 0;
+        bool parked = false;
+        Vector3 corner;
+    };
+    constexpr int kSlots = 6;
+    Slot slots[kSlots];
+    int made = 0;
+    auto cornerOf = [](int slot, int shift) {
+        return Vector3(static_cast<float>(slot % 3) * 40.0f + static_cast<float>(shift), 0,
+                       static_cast<float>(slot / 3) * 40.0f);
+    };
+    SceneObject* car = Box("Car", Vector3(0, -15, 0), Vector3(0.5f, 0.5f, 0.5f));  // below the rays
+    Body(car, 1, true);
+    for (int round = 0; round < 60; ++round) {
+        const int batch = 1 + static_cast<int>(random() % 3);  // several changes, one step
+        for (int b = 0; b < batch; ++b) {
+            Slot& s = slots[random() % kSlots];
+            const int slot = static_cast<int>(&s - slots);
+            const int shift = static_cast<int>(random() % 3);
+            if (!s.cell) {
+                s.count = 1 + static_cast<int>(random() % (kRow * kRow));
+                s.corner = cornerOf(slot, shift);
+                s.cell = Cell("S" + std::to_string(made++) + "_", s.corner, s.count);
+                s.parked = false;
+            } else {
+                switch (random() % 4) {
+                    case 0:  // gone
+                        SceneObject::Destroy(s.cell);
+                        s.cell = nullptr;
+                        break;
+                    case 1:  // parked, or taken back at a shifted place
+                        if (!s.parked) {
+                            s.cell->SetActive(false);
+                        } else {
+                            s.corner = cornerOf(slot, shift);
+                            s.cell->transform().SetPosition(s.corner);
+                            s.cell->SetActive(true);
+                        }
+                        s.parked = !s.parked;
+                        break;
+                    case 2:  // moved while live
+                        if (!s.parked) {
+                            s.corner = cornerOf(slot, shift);
+                            s.cell->transform().SetPosition(s.corner);
+                        }
+                        break;
+                    default:  // loses its last box
+                        if (s.count > 1) {
+                            SceneObject* last = &s.cell->transform().GetChild(s.count - 1)->sceneObject();
+                            SceneObject::Destroy(last);
+                            --s.count;
+                        }
+                        break;
+                }
+            }
+        }
+        car->transform().SetPosition(Vector3(static_cast<float>(random() % 120), -15.0f, static_cast<float>(random() % 80)));
+        Step();
+        for (const Slot& s : slots) {
+            if (!s.cell) continue;
+            const std::string prefix = s.cell->name.substr(0, s.cell->name.size() - 4);  // "Sn_Cell"
+            std::vector<bool> there(static_cast<std::size_t>(s.count), !s.parked);
+            ExpectSeen(prefix, s.corner, there, ("round " + std::to_string(round)).c_str());
+        }
+        if (HasFailure()) break;
     }
 }
