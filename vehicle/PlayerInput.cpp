@@ -38,7 +38,7 @@ void PlayerInput::RegisterPress(const Ref<SceneObject>& object, std::function<vo
 }
 
 Drivetrain* PlayerInput::drivetrain() const {
-    if (_drivetrainOwner && !_drivetrainOwner->alive) return nullptr;
+    if (_drivetrainOwner && !_drivetrainOwner.alive()) return nullptr;
     return _drivetrain;
 }
 
@@ -154,7 +154,7 @@ void PlayerInput::EnableGearObject(SceneObject* button, bool engaged) {
 
 void PlayerInput::SetGearbox(int box, Drivetrain* drive, const Object* owner) {
     _drivetrain = drive;
-    _drivetrainOwner = owner ? owner->Life() : nullptr;
+    _drivetrainOwner = owner ? owner->Life() : ObjectLife();
     if (Gearboxes.empty()) return;
     for (std::size_t i = 0; i < Gearboxes.size(); ++i)
         if (SceneObject* panel = Gearboxes[i].get()) panel->SetActive(static_cast<int>(i) == box);

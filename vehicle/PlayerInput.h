@@ -99,7 +99,7 @@ protected:
     int _uigearstart = 0;
     int _maxgears = 0;
     Drivetrain* _drivetrain = nullptr;
-    std::shared_ptr<const ObjectLife> _drivetrainOwner;  // none: the drivetrain has no owner to watch
+    ObjectLife _drivetrainOwner;  // watches nothing: the drivetrain has no owner to watch
     int _gear = -1;
     float _clutchWarningTime = -1.0f;
 

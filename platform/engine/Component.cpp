@@ -6,6 +6,10 @@
 
 Component::~Component() = default;
 
+void ComponentDelete::operator()(Component* c) const {
+    if (!c->_embedded) delete c;
+}
+
 Transform& Component::transform() const { return _object->transform(); }
 const std::string& Component::name() const { return _object->name; }
 const std::string& Component::tag() const { return _object->tag; }
@@ -30,6 +34,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                    "' is inactive");
         return {};
     }
+    _startedRoutines = true;
     return EngineCore::Start(this, std::move(routine));
 }
 

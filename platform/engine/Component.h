@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <string_view>
@@ -98,6 +99,7 @@ private:
     friend class SceneObject;
     friend class EngineCore;
     friend class Engine;
+    friend struct ComponentDelete;
 
     SceneObject* _object = nullptr;
     bool _enabled = true;
@@ -106,9 +108,17 @@ private:
     bool _enableDelivered = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _destroyPending = false;
+    bool _startedRoutines = false;  // ever: components that never did skip the routine list
+    bool _embedded = false;         // part of its object's memory (the transform): never deleted alone
     unsigned char _moments = 0;  // MomentBits of the concrete type
     std::size_t _slots[4] = {};  // places in the engine's lists (all, update, late, fixed)
 };
+
+// Owns a component, unless it is one its object holds inside itself.
+struct ComponentDelete {
+    void operator()(Component* c) const;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
 
 // A component that can be switched on and off.
 class Behaviour : public Component {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <thread>
-#include <unordered_set>
 
 #include "platform/engine/EngineCore.h"
 #include "platform/engine/EngineSystem.h"
@@ -76,7 +75,7 @@ void EngineCore::RemoveRoot(SceneObject* object) {
     State& s = S();
     if (object->_rootIndex < s.roots.size() && s.roots[object->_rootIndex] == object) {
         s.roots[object->_rootIndex] = nullptr;
-        s.rootsDirty = true;
+        s.firstRootHole = std::min(s.firstRootHole, object->_rootIndex);
     }
     object->_rootIndex = SIZE_MAX;
 }
@@ -110,7 +109,7 @@ void EngineCore::RemoveLive(Component* component) {
         const std::size_t slot = component->_slots[list];
         if (slot < items.size() && items[slot] == component) {
             items[slot] = nullptr;
-            s.listDirty[list] = true;
+            s.firstHole[list] = std::min(s.firstHole[list], slot);
         }
     }
 }
@@ -174,13 +173,16 @@ void EngineCore::DestroyObjectNow(SceneObject* object) {
 
 void EngineCore::FreeSubtree(SceneObject* object) {
     // Children first; anything added to the tree during OnDestroy goes with it.
-    std::vector<Transform*> children = object->transform().children();
-    for (Transform* child : children) FreeSubtree(&child->sceneObject());
+    ForEachChildOf(object->transform(), [](Transform* child) { FreeSubtree(&child->sceneObject()); });
     for (auto& c : object->_components) {
         StopRoutinesOf(c.get());
         RemoveLive(c.get());
     }
     State& s = S();
+    if (object->_constructing) {
+        // Destroyed while its batch is being built: the batch must not wake it.
+        std::replace(s.constructing.begin(), s.constructing.end(), object, static_cast<SceneObject*>(nullptr));
+    }
     if (s.walkDepth == 0) {
         delete object;
         return;
@@ -248,28 +250,31 @@ void EngineCore::ProcessPendingDestroys() {
 
 void EngineCore::Compact() {
     State& s = S();
+    // Everything before the first hole keeps its place.
     for (int list = 0; list < State::kListCount; ++list) {
-        if (!s.listDirty[list]) continue;
         auto& items = s.lists[list];
-        std::size_t out = 0;
-        for (Component* c : items) {
+        if (s.firstHole[list] >= items.size()) continue;
+        std::size_t out = s.firstHole[list];
+        for (std::size_t i = out; i < items.size(); ++i) {
+            Component* c = items[i];
             if (!c) continue;
             c->_slots[list] = out;
             items[out++] = c;
         }
         items.resize(out);
-        s.listDirty[list] = false;
+        s.firstHole[list] = SIZE_MAX;
     }
-    if (s.rootsDirty) {
-        std::size_t out = 0;
-        for (SceneObject* o : s.roots) {
+    if (s.firstRootHole < s.roots.size()) {
+        std::size_t out = s.firstRootHole;
+        for (std::size_t i = out; i < s.roots.size(); ++i) {
+            SceneObject* o = s.roots[i];
             if (!o) continue;
             o->_rootIndex = out;
             s.roots[out++] = o;
         }
         s.roots.resize(out);
-        s.rootsDirty = false;
     }
+    s.firstRootHole = SIZE_MAX;
 }
 
 void EngineCore::BeginConstruction() { ++S().constructionDepth; }
@@ -279,16 +284,19 @@ void EngineCore::EndConstruction() {
     if (--s.constructionDepth > 0) return;
     auto built = std::move(s.constructing);
     s.constructing.clear();
-    std::unordered_set<SceneObject*> batch(built.begin(), built.end());
-    for (SceneObject* o : built) o->_constructing = false;
-    // The whole batch turns active before any of it wakes, so Awake finds its neighbours.
+    // The tops of the batch: objects whose parent is not being built with them (only objects
+    // of the batch are marked as being built, and those destroyed meanwhile have left it).
     std::vector<Ref<SceneObject>> tops;
     for (SceneObject* o : built) {
+        if (!o) continue;
         Transform* parent = o->_transform->parent();
-        if (parent && batch.count(&parent->sceneObject())) continue;
-        o->UpdateActiveQuietly();
-        tops.emplace_back(o);
+        if (!parent || !parent->sceneObject()._constructing) tops.emplace_back(o);
     }
+    for (SceneObject* o : built)
+        if (o) o->_constructing = false;
+    // The whole batch turns active before any of it wakes, so Awake finds its neighbours.
+    for (auto& ref : tops)
+        if (SceneObject* o = ref.get()) o->UpdateActiveQuietly();
     for (auto& ref : tops)
         if (SceneObject* o = ref.get()) WakeTree(o);
 }
@@ -302,8 +310,7 @@ void EngineCore::WakeTree(SceneObject* object) {
         if (!c->_destroyPending) WakeComponent(c);
         if (!object->IsAlive() || !object->_activeInHierarchy) return;
     }
-    const std::vector<Transform*> children = object->_transform->children();
-    for (Transform* child : children) WakeTree(&child->sceneObject());
+    ForEachChildOf(*object->_transform, [](Transform* child) { WakeTree(&child->sceneObject()); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // The engine's internal state, shared by the engine's own source files. Game code uses
 // Engine, SceneObject, Component, SceneLoader, Template, Timer and Routine instead.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/Transform.h"
 
 class SceneObject;
 class EngineSystem;
@@ -36,7 +38,7 @@ struct TimerEntry {
     double interval = 0;
     bool repeat = false;
     std::function<void()> callback;
-    std::shared_ptr<const ObjectLife> ownerLife;  // none: no owner
+    ObjectLife ownerLife;  // watches nothing: no owner
     const Object* owner = nullptr;
 };
 
@@ -52,13 +54,13 @@ public:
     struct State {
         // Objects.
         std::vector<SceneObject*> roots;  // creation order; holes are compacted later
-        bool rootsDirty = false;
+        std::size_t firstRootHole = SIZE_MAX;
         // Components that take part in the frame: all of them, and those with an Update,
         // LateUpdate or FixedUpdate of their own. Removal leaves a hole; holes are compacted
         // at the end of the frame.
         enum ListId { kAll = 0, kUpdate = 1, kLate = 2, kFixed = 3, kListCount = 4 };
         std::vector<Component*> lists[kListCount];
-        bool listDirty[kListCount] = {};
+        std::size_t firstHole[kListCount] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
         std::vector<Component*>& live = lists[kAll];
         std::vector<Ref<Component>> startPending;  // enabled but not yet started
         std::vector<SceneObject*> pendingObjectDestroys;
@@ -69,7 +71,10 @@ public:
         // during them: dead already, freed when the outermost walk ends.
         int walkDepth = 0;
         std::vector<SceneObject*> deadObjects;  // children before their parents
-        std::vector<std::unique_ptr<Component>> deadComponents;
+        std::vector<ComponentPtr> deadComponents;
+        // Copies of child lists for the walks whose moments may change the hierarchy, on one
+        // stack that nested walks share, so walking a tree allocates nothing once it has grown.
+        std::vector<Transform*> childCopies;
 
         // Scenes.
         std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes
@@ -136,6 +141,9 @@ public:
     static void BeginConstruction();
     static void EndConstruction();
     static void WakeTree(SceneObject* object);
+    // Calls f(child) for each child `t` has now, over a copy: f may change the hierarchy.
+    template <class F>
+    static void ForEachChildOf(const Transform& t, F&& f);
 
     // Scenes.
     static void FinishPendingLoads();
@@ -156,6 +164,21 @@ public:
     static void Call(Component* component, const char* moment, F&& f);
     static void ReportException(const Component* component, const char* moment, const char* what);
 };
+
+template <class F>
+void EngineCore::ForEachChildOf(const Transform& t, F&& f) {
+    auto& copies = S().childCopies;
+    const std::size_t begin = copies.size();
+    copies.insert(copies.end(), t.children().begin(), t.children().end());
+    const std::size_t end = copies.size();
+    struct Pop {
+        std::vector<Transform*>& copies;
+        std::size_t begin;
+        ~Pop() { copies.resize(begin); }
+    } pop{copies, begin};
+    // Indexes, not iterators: the calls below push their own copies and may move the stack.
+    for (std::size_t i = begin; i < end; ++i) f(copies[i]);
+}
 
 template <class F>
 void EngineCore::Call(Component* component, const char* moment, F&& f) {

@@ -1,25 +1,25 @@
 #pragma once
 #include <cstddef>
-#include <memory>
 #include <type_traits>
 
 #include "platform/engine/Object.h"
 
 // A weak reference to a scene object or component: reads as none once its target has been
-// destroyed, so fields that hold other objects never dangle.
+// destroyed, so fields that hold other objects never dangle. Copying and reading one costs a
+// couple of loads (see ObjectLife).
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _ptr(target) {
-        if (target) _life = target->Life();
+        if (target) _life = static_cast<const Object*>(target)->Life();
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    T* get() const { return (_life && _life->alive) ? _ptr : nullptr; }
+    T* get() const { return _life.alive() ? _ptr : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -31,7 +31,7 @@ public:
 
     void Reset() {
         _ptr = nullptr;
-        _life.reset();
+        _life = ObjectLife();
     }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
@@ -40,5 +40,5 @@ public:
 
 private:
     T* _ptr = nullptr;
-    std::shared_ptr<const ObjectLife> _life;
+    ObjectLife _life;
 };

@@ -130,7 +130,7 @@ void EngineCore::StopRoutine(std::uint64_t id) {
 }
 
 void EngineCore::StopRoutinesOf(const Component* owner) {
-    if (!owner) return;
+    if (!owner || !owner->_startedRoutines) return;
     for (auto& state : S().routines)
         if (state->owner == owner && !state->stopped) StopRoutine(state->id);
 }

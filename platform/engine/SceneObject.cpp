@@ -6,11 +6,11 @@
 #include "platform/engine/Log.h"
 
 SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)) {
-    auto transform = std::make_unique<Transform>();
-    _transform = transform.get();
+    _transform = &_ownTransform;
     _transform->_object = this;
+    _transform->_embedded = true;
     _components.reserve(4);  // the transform and the few components most objects get
-    _components.push_back(std::move(transform));
+    _components.emplace_back(_transform);
 }
 
 SceneObject::~SceneObject() = default;
@@ -52,8 +52,7 @@ void SceneObject::RefreshActiveInHierarchy() {
             EngineCore::DeliverDisable(c);
         }
     }
-    const std::vector<Transform*> children = _transform->children();
-    for (Transform* child : children) child->sceneObject().RefreshActiveInHierarchy();
+    EngineCore::ForEachChildOf(*_transform, [](Transform* child) { child->sceneObject().RefreshActiveInHierarchy(); });
 }
 
 void SceneObject::UpdateActiveQuietly() {
@@ -63,7 +62,7 @@ void SceneObject::UpdateActiveQuietly() {
     for (Transform* child : _transform->children()) child->sceneObject().UpdateActiveQuietly();
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(ComponentPtr component) {
     Component* c = component.get();
     c->_object = this;
     _components.push_back(std::move(component));

@@ -35,8 +35,8 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = owned.get();
+        T* raw = new T(std::forward<Args>(args)...);
+        ComponentPtr owned(raw);
         raw->_moments = Component::MomentsOf<T>();
         Attach(std::move(owned));
         return raw;
@@ -78,7 +78,7 @@ public:
             if (auto* found = t->sceneObject().GetComponent<T>()) return found;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const std::vector<ComponentPtr>& components() const { return _components; }
 
     // A child by name or by a path of names separated by '/'.
     SceneObject* Find(std::string_view path) const;
@@ -120,7 +120,7 @@ private:
     ~SceneObject() override;
 
     static std::vector<SceneObject*> Roots();
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(ComponentPtr component);
     void RefreshActiveInHierarchy();
     void UpdateActiveQuietly();  // recomputes the flag below this object without any moment
 
@@ -133,8 +133,9 @@ private:
         for (Transform* child : _transform->children()) child->sceneObject().CollectInChildren(out, includeInactive);
     }
 
+    Transform _ownTransform;  // declared before the components, so it outlives them
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<ComponentPtr> _components;  // the transform first
     Scene* _scene = nullptr;  // for roots; children take their root's
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

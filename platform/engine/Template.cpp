@@ -18,6 +18,8 @@ void Template::Register(std::string name, Builder builder) {
     Registry()[std::move(name)] = std::move(t);
 }
 
+Template::~Template() = default;
+
 const Template* Template::Find(std::string_view name) {
     auto it = Registry().find(name);
     return it == Registry().end() ? nullptr : &it->second;

@@ -20,6 +20,11 @@ public:
 
     Template() = default;
     Template(std::string name, Builder builder) : _name(std::move(name)), _builder(std::move(builder)) {}
+    Template(const Template&) = default;
+    Template(Template&&) = default;
+    Template& operator=(const Template&) = default;
+    Template& operator=(Template&&) = default;
+    ~Template();  // out of line: inlined into optionals it trips a false alarm of GCC 12
 
     const std::string& name() const { return _name; }
     bool Valid() const { return static_cast<bool>(_builder); }

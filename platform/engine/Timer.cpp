@@ -20,7 +20,7 @@ TimerHandle Add(float delay, bool repeat, std::function<void()> callback, const 
     return TimerHandle{s.timers.back().id};
 }
 
-bool Alive(const TimerEntry& t) { return t.callback && (!t.owner || (t.ownerLife && t.ownerLife->alive)); }
+bool Alive(const TimerEntry& t) { return t.callback && (!t.owner || t.ownerLife.alive()); }
 }  // namespace
 
 TimerHandle Timer::Once(float delay, std::function<void()> callback, const Object* owner) {

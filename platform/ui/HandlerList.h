@@ -73,14 +73,14 @@ private:
         Id id;
         Handler handler;
         const Object* owner;
-        std::shared_ptr<const ObjectLife> ownerLife;
+        ObjectLife ownerLife;
         bool once;
-        bool Alive() const { return !ownerLife || ownerLife->alive; }
+        bool Alive() const { return !ownerLife || ownerLife.alive(); }
     };
 
     Id Insert(Handler handler, const Object* owner, bool once) {
         Id id = ++_nextId;
-        _entries.push_back(Entry{id, std::move(handler), owner, owner ? owner->Life() : nullptr, once});
+        _entries.push_back(Entry{id, std::move(handler), owner, owner ? owner->Life() : ObjectLife(), once});
         return id;
     }
 

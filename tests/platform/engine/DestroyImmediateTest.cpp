@@ -158,3 +158,21 @@ TEST_F(EngineTest, APartDestroyedAtOnceWhileItsTreeWakes) {
     Frames(1);
     EXPECT_EQ(TakeJournal(), (Journal{"first:Start", "first:Update", "first:LateUpdate"}));
 }
+
+// A template's builder that destroys one of the parts it made: the rest of the tree wakes, the
+// destroyed part never does (nor is its memory touched, which the address sanitiser checks).
+TEST_F(EngineTest, APartDestroyedAtOnceWhileItsTreeIsBuilt) {
+    const Template pruned("Pruned", [](SceneObject& root) {
+        Make("kept", &root.transform());
+        Destroyer* dropped = Make("dropped", &root.transform());
+        Make("under", &dropped->transform());
+        Make("last", &root.transform());
+        SceneObject::DestroyImmediate(&dropped->sceneObject());
+    });
+    TakeJournal();
+    SceneObject* tree = Instantiate(pruned, Vector3::zero, Quaternion::identity);
+    EXPECT_EQ(TakeJournal(), (Journal{"kept:Awake", "kept:OnEnable", "last:Awake", "last:OnEnable"}));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->transform().childCount(), 2);
+    EXPECT_EQ(tree->Find("dropped"), nullptr);
+}

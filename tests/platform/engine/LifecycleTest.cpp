@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "EngineTestSupport.h"
@@ -188,6 +189,44 @@ TEST_F(EngineTest, RefsReadNoneOnceTheTargetIsGone) {
     EXPECT_FALSE(componentRef);
     EXPECT_FALSE(baseRef);
     EXPECT_EQ(componentRef.get(), nullptr);
+}
+
+// The engine's lists close the holes destroyed components leave: the survivors and the objects
+// made afterwards keep their order of creation.
+TEST_F(EngineTest, UpdateOrderSurvivesDestroysAnywhereInTheLists) {
+    struct Case {
+        const char* name;
+        std::vector<int> destroyed;  // of six recorders 0..5
+    };
+    const std::vector<Case> cases = {
+        {"the first", {0}}, {"one in the middle", {3}}, {"the last", {5}},
+        {"several apart", {1, 4}}, {"a run", {2, 3, 4}}, {"all", {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        std::vector<SceneObject*> made;
+        for (int i = 0; i < 6; ++i) {
+            made.push_back(SceneObject::Create("o"));
+            made.back()->AddComponent<Recorder>(std::to_string(i));
+        }
+        Frames(1);
+        for (int i : c.destroyed) SceneObject::Destroy(made[static_cast<std::size_t>(i)]);
+        Frames(1);
+        SceneObject::Create("o")->AddComponent<Recorder>("new");
+        Frames(1);  // the new one starts
+        TakeJournal();
+        Frames(1);
+        Journal updates, expected;
+        for (const std::string& line : TakeJournal())
+            if (line.ends_with(":Update")) updates.push_back(line);
+        for (int i = 0; i < 6; ++i)
+            if (std::find(c.destroyed.begin(), c.destroyed.end(), i) == c.destroyed.end())
+                expected.push_back(std::to_string(i) + ":Update");
+        expected.push_back("new:Update");
+        EXPECT_EQ(updates, expected);
+        EXPECT_EQ(Engine::LiveComponentCount(), expected.size());
+    }
 }
 
 TEST_F(EngineTest, DestroyingAComponentLeavesItsObject) {
