@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/ObjectMemory.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
@@ -119,6 +120,7 @@ struct ComponentDelete {
     void operator()(Component* c) const;
 };
 using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
+using ComponentList = std::vector<ComponentPtr, ObjectMemory::Allocator<ComponentPtr>>;
 
 // A component that can be switched on and off.
 class Behaviour : public Component {

@@ -221,12 +221,11 @@ EngineCore::WalkGuard::~WalkGuard() {
 void EngineCore::FreeTheDead() {
     State& s = S();
     // Freeing runs no moments, so nothing new dies meanwhile.
-    auto objects = std::move(s.deadObjects);
-    s.deadObjects.clear();
-    auto components = std::move(s.deadComponents);
-    s.deadComponents.clear();
-    components.clear();
+    auto objects = TakeList(s.deadObjects, s.spare.deadObjects);
+    auto components = TakeList(s.deadComponents, s.spare.deadComponents);
+    GiveBackList(components, s.spare.deadComponents);  // frees them
     for (SceneObject* o : objects) delete o;
+    GiveBackList(objects, s.spare.deadObjects);
 }
 
 void EngineCore::ProcessPendingDestroys() {
@@ -235,16 +234,14 @@ void EngineCore::ProcessPendingDestroys() {
     // objects keep destroying each other's replacements).
     for (int round = 0; round < 16 && (!s.pendingObjectDestroys.empty() || !s.pendingComponentDestroys.empty());
          ++round) {
-        auto components = std::move(s.pendingComponentDestroys);
-        s.pendingComponentDestroys.clear();
-        std::vector<Ref<Component>> refs(components.begin(), components.end());
-        for (auto& ref : refs)
+        auto components = TakeList(s.pendingComponentDestroys, s.spare.pendingComponentDestroys);
+        for (auto& ref : components)
             if (Component* c = ref.get()) DestroyComponentNow(c);
-        auto objects = std::move(s.pendingObjectDestroys);
-        s.pendingObjectDestroys.clear();
-        std::vector<Ref<SceneObject>> objectRefs(objects.begin(), objects.end());
-        for (auto& ref : objectRefs)
+        GiveBackList(components, s.spare.pendingComponentDestroys);
+        auto objects = TakeList(s.pendingObjectDestroys, s.spare.pendingObjectDestroys);
+        for (auto& ref : objects)
             if (SceneObject* o = ref.get()) DestroyObjectNow(o);
+        GiveBackList(objects, s.spare.pendingObjectDestroys);
     }
 }
 
@@ -282,8 +279,7 @@ void EngineCore::BeginConstruction() { ++S().constructionDepth; }
 void EngineCore::EndConstruction() {
     State& s = S();
     if (--s.constructionDepth > 0) return;
-    auto built = std::move(s.constructing);
-    s.constructing.clear();
+    auto built = TakeList(s.constructing, s.spare.constructing);
     // The tops of the batch: objects whose parent is not being built with them (only objects
     // of the batch are marked as being built, and those destroyed meanwhile have left it).
     std::vector<Ref<SceneObject>> tops;
@@ -297,6 +293,7 @@ void EngineCore::EndConstruction() {
     // The whole batch turns active before any of it wakes, so Awake finds its neighbours.
     for (auto& ref : tops)
         if (SceneObject* o = ref.get()) o->UpdateActiveQuietly();
+    GiveBackList(built, s.spare.constructing);
     for (auto& ref : tops)
         if (SceneObject* o = ref.get()) WakeTree(o);
 }
@@ -330,8 +327,7 @@ void EngineCore::ForEachRunning(State::ListId list, const char* moment, F&& f) {
 void EngineCore::StartPending() {
     auto& s = S();
     // Components woken during this walk start in the next frame.
-    auto pending = std::move(s.startPending);
-    s.startPending.clear();
+    auto pending = TakeList(s.startPending, s.spare.startPending);
     for (auto& ref : pending) {
         Component* c = ref.get();
         // A component disabled before its Start is queued again when it is enabled.
@@ -339,6 +335,7 @@ void EngineCore::StartPending() {
         c->_started = true;
         Call(c, "Start", [&] { c->Start(); });
     }
+    GiveBackList(pending, s.spare.startPending);
 }
 
 void Engine::Frame(float deltaTime) {

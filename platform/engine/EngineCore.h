@@ -63,8 +63,8 @@ public:
         std::size_t firstHole[kListCount] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
         std::vector<Component*>& live = lists[kAll];
         std::vector<Ref<Component>> startPending;  // enabled but not yet started
-        std::vector<SceneObject*> pendingObjectDestroys;
-        std::vector<Component*> pendingComponentDestroys;
+        std::vector<Ref<SceneObject>> pendingObjectDestroys;
+        std::vector<Ref<Component>> pendingComponentDestroys;
         int constructionDepth = 0;
         std::vector<SceneObject*> constructing;
         // Walks under way (a frame, a destruction, a wake) and what was destroyed at once
@@ -72,6 +72,13 @@ public:
         int walkDepth = 0;
         std::vector<SceneObject*> deadObjects;  // children before their parents
         std::vector<ComponentPtr> deadComponents;
+        // Buffers the lists above were last walked in, kept for their room (see TakeList).
+        struct {
+            std::vector<Ref<Component>> startPending, pendingComponentDestroys;
+            std::vector<Ref<SceneObject>> pendingObjectDestroys;
+            std::vector<SceneObject*> constructing, deadObjects;
+            std::vector<ComponentPtr> deadComponents;
+        } spare;
         // Copies of child lists for the walks whose moments may change the hierarchy, on one
         // stack that nested walks share, so walking a tree allocates nothing once it has grown.
         std::vector<Transform*> childCopies;
@@ -164,6 +171,22 @@ public:
     static void Call(Component* component, const char* moment, F&& f);
     static void ReportException(const Component* component, const char* moment, const char* what);
 };
+
+// Hands over what a list of the engine holds, to be walked while the walk may fill the list
+// anew, and leaves the list the buffer of an earlier walk; GiveBackList keeps the walked buffer
+// for the next time. Steady use allocates nothing, and nested walks each have their own buffer.
+template <class T>
+std::vector<T> TakeList(std::vector<T>& list, std::vector<T>& spare) {
+    std::vector<T> taken = std::move(list);
+    list = std::move(spare);
+    list.clear();
+    return taken;
+}
+template <class T>
+void GiveBackList(std::vector<T>& walked, std::vector<T>& spare) {
+    walked.clear();
+    if (walked.capacity() > spare.capacity()) spare = std::move(walked);
+}
 
 template <class F>
 void EngineCore::ForEachChildOf(const Transform& t, F&& f) {

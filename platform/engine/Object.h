@@ -40,7 +40,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     // Scene objects and components are made and freed by the thousand as the city streams: their
-    // memory comes from free lists kept by size (main thread only, like the objects).
+    // memory comes from ObjectMemory.
     static void* operator new(std::size_t size);
     static void operator delete(void* memory, std::size_t size) noexcept;
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }

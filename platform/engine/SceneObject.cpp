@@ -129,7 +129,7 @@ void SceneObject::KeepAcrossScenes() {
 void SceneObject::Destroy(SceneObject* object) {
     if (!object || !object->IsAlive() || object->_destroyPending) return;
     object->_destroyPending = true;
-    EngineCore::S().pendingObjectDestroys.push_back(object);
+    EngineCore::S().pendingObjectDestroys.emplace_back(object);
 }
 
 void SceneObject::Destroy(Component* component) {
@@ -139,7 +139,7 @@ void SceneObject::Destroy(Component* component) {
         return;
     }
     component->_destroyPending = true;
-    EngineCore::S().pendingComponentDestroys.push_back(component);
+    EngineCore::S().pendingComponentDestroys.emplace_back(component);
 }
 
 void SceneObject::DestroyImmediate(SceneObject* object) {

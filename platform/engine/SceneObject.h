@@ -78,7 +78,7 @@ public:
             if (auto* found = t->sceneObject().GetComponent<T>()) return found;
         return nullptr;
     }
-    const std::vector<ComponentPtr>& components() const { return _components; }
+    const ComponentList& components() const { return _components; }
 
     // A child by name or by a path of names separated by '/'.
     SceneObject* Find(std::string_view path) const;
@@ -135,7 +135,7 @@ private:
 
     Transform _ownTransform;  // declared before the components, so it outlives them
     Transform* _transform = nullptr;
-    std::vector<ComponentPtr> _components;  // the transform first
+    ComponentList _components;  // the transform first
     Scene* _scene = nullptr;  // for roots; children take their root's
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

@@ -239,6 +239,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-    const std::vector<Transform*> children = _children;
+    const Children children = _children;
     for (Transform* child : children) child->SetParent(nullptr, true);
 }

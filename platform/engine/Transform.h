@@ -15,6 +15,8 @@
 // the chain gives.
 class Transform final : public Component {
 public:
+    using Children = std::vector<Transform*, ObjectMemory::Allocator<Transform*>>;
+
     Transform() : Component(false) {}
 
     // Local pose.
@@ -77,7 +79,7 @@ public:
     Transform& root();
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return _children; }
+    const Children& children() const { return _children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -107,7 +109,7 @@ private:
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale = Vector3::one;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    Children _children;
 
     mutable std::uint8_t _kept = 0;
     std::uint32_t _poseVersion = 0;
