@@ -148,7 +148,8 @@ void EngineCore::DestroyObjectNow(SceneObject* object) {
     if (!object->IsAlive()) return;
     // OnDisable and OnDestroy may destroy anything at once, this tree included.
     WalkGuard guard;
-    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> subtree = std::move(S().spare.subtree);  // its room, kept from the last time
+    subtree.clear();
     CollectSubtree(object, subtree);
     // First everything is disabled, then everything is destroyed, parents before children.
     for (SceneObject* o : subtree) {
@@ -165,6 +166,7 @@ void EngineCore::DestroyObjectNow(SceneObject* object) {
             if (c->_awoken) Call(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
+    GiveBackList(subtree, S().spare.subtree);
     if (!object->IsAlive()) return;  // destroyed again from its own OnDisable or OnDestroy
     object->_transform->DetachFromParent();
     RemoveRoot(object);

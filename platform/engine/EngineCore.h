@@ -76,7 +76,7 @@ public:
         struct {
             std::vector<Ref<Component>> startPending, pendingComponentDestroys;
             std::vector<Ref<SceneObject>> pendingObjectDestroys;
-            std::vector<SceneObject*> constructing, deadObjects;
+            std::vector<SceneObject*> constructing, deadObjects, subtree;
             std::vector<ComponentPtr> deadComponents;
         } spare;
         // Copies of child lists for the walks whose moments may change the hierarchy, on one
