@@ -369,14 +369,14 @@ void Engine::Frame(float deltaTime) {
         EngineCore::ForEachRunning(EngineCore::State::kFixed, "FixedUpdate", [](Component* c) {
             if (c->_started) c->FixedUpdate();
         });
-        for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->FixedStep(static_cast<float>(step));
+        EngineCore::ForEachSystem([step](EngineSystem* system) { system->FixedStep(static_cast<float>(step)); });
         EngineCore::ResumeRoutines(RoutineWait::FixedStep);
         Time::inFixedTimeStep = false;
     }
     Time::deltaTime = scaled;
 
     // 3. Input.
-    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->SampleInput();
+    EngineCore::ForEachSystem([](EngineSystem* system) { system->SampleInput(); });
 
     // 4. Start, then Update, for the components that exist now.
     const std::size_t updaters = s.lists[EngineCore::State::kUpdate].size();
@@ -394,7 +394,7 @@ void Engine::Frame(float deltaTime) {
     EngineCore::FireTimers();
 
     // 6. Animation.
-    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->Animate();
+    EngineCore::ForEachSystem([](EngineSystem* system) { system->Animate(); });
 
     // 7. LateUpdate.
     EngineCore::ForEachRunning(EngineCore::State::kLate, "LateUpdate", [](Component* c) {
@@ -402,10 +402,10 @@ void Engine::Frame(float deltaTime) {
     });
 
     // 7b. Late steps (particles).
-    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->LateStep();
+    EngineCore::ForEachSystem([](EngineSystem* system) { system->LateStep(); });
 
     // 8. Rendering.
-    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->Render();
+    EngineCore::ForEachSystem([](EngineSystem* system) { system->Render(); });
 
     // 9. End of frame.
     EngineCore::ResumeRoutines(RoutineWait::EndOfFrame);
@@ -497,7 +497,7 @@ void Engine::Reset() {
     s.quit = false;
     // Settings first: a system starting afresh may read the clock.
     SettingsReset::RestoreAll();
-    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->OnReset();
+    EngineCore::ForEachSystem([](EngineSystem* system) { system->OnReset(); });
 }
 
 std::size_t Engine::LiveComponentCount() {

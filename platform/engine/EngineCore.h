@@ -78,6 +78,7 @@ public:
             std::vector<Ref<SceneObject>> pendingObjectDestroys;
             std::vector<SceneObject*> constructing, deadObjects, subtree;
             std::vector<ComponentPtr> deadComponents;
+            std::vector<EngineSystem*> systems;
         } spare;
         // Copies of child lists for the walks whose moments may change the hierarchy, on one
         // stack that nested walks share, so walking a tree allocates nothing once it has grown.
@@ -148,6 +149,9 @@ public:
     static void BeginConstruction();
     static void EndConstruction();
     static void WakeTree(SceneObject* object);
+    // Calls f(system) for each system there is now, over a copy: f may add or remove systems.
+    template <class F>
+    static void ForEachSystem(F&& f);
     // Calls f(child) for each child `t` has now, over a copy: f may change the hierarchy.
     template <class F>
     static void ForEachChildOf(const Transform& t, F&& f);
@@ -186,6 +190,15 @@ template <class T>
 void GiveBackList(std::vector<T>& walked, std::vector<T>& spare) {
     walked.clear();
     if (walked.capacity() > spare.capacity()) spare = std::move(walked);
+}
+
+template <class F>
+void EngineCore::ForEachSystem(F&& f) {
+    State& s = S();
+    std::vector<EngineSystem*> walked = std::move(s.spare.systems);
+    walked.assign(s.systems.begin(), s.systems.end());
+    for (EngineSystem* system : walked) f(system);
+    GiveBackList(walked, s.spare.systems);
 }
 
 template <class F>
