@@ -493,6 +493,7 @@ void Engine::Reset() {
     s.activeScene = s.scenes.back().get();
     s.buildingScene = nullptr;
     s.gameTime = s.unscaledTime = s.fixedClock = 0;
+    s.startWall = std::chrono::steady_clock::now();  // the wall clock starts again with the engine
     s.paused = false;
     s.quit = false;
     // Settings first: a system starting afresh may read the clock.

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ TEST_F(EngineTest, ResetRestoresEveryClockSetting) {
     SystemInfo::systemMemorySize = 512;
     SystemInfo::deviceModel = "Pixel 7";
     Frames(3, 1.0f);
+    const auto resetAt = std::chrono::steady_clock::now();
     Engine::Reset();
+    EXPECT_EQ(Time::realtimeSinceStartup, 0.0);
     EXPECT_EQ(Time::fixedDeltaTime, 0.02f);
     EXPECT_EQ(Time::maximumDeltaTime, 1.0f / 3.0f);
     EXPECT_EQ(Time::timeScale, 1.0f);
@@ -43,6 +46,8 @@ TEST_F(EngineTest, ResetRestoresEveryClockSetting) {
     EXPECT_EQ(SystemInfo::deviceModel, "Desktop");
 
     Frames(1, 1.0f);
+    const double sinceReset = std::chrono::duration<double>(std::chrono::steady_clock::now() - resetAt).count();
+    EXPECT_LE(Time::realtimeSinceStartup, sinceReset) << "the wall clock counts from the reset, not from the start";
     EXPECT_FLOAT_EQ(Time::deltaTime, 1.0f / 3.0f) << "the frame-time cap is back";
     EXPECT_FLOAT_EQ(Time::time, 1.0f / 3.0f);
 }
