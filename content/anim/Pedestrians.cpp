@@ -197,6 +197,10 @@ const std::vector<const Template*>& AgentTemplates() {
     return templates.list;
 }
 
+void ReadAnimation() {
+    if (!GameDataProperties::ContentFolder().empty()) PedestrianController();
+}
+
 const Template& Waypoint() {
     static const Template node("PedestrianNode", [](SceneObject& root) {
         root.AddComponent<VXNPCTarget>();

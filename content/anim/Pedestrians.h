@@ -12,6 +12,9 @@ namespace pedestrians {
 const std::vector<const Template*>& Templates();
 // The same looks as wanderers of a navigation mesh (NPCAgent), idle until set going.
 const std::vector<const Template*>& AgentTemplates();
+// Reads the figure's controller now, when the content folder is known, rather than when the
+// first pedestrian is made in the middle of a streaming frame.
+void ReadAnimation();
 // A pedestrian node of a cell: a VXNPCTarget and a marker for authoring.
 const Template& Waypoint();
 }  // namespace pedestrians

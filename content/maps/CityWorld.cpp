@@ -16,6 +16,7 @@ VXManager* CityWorld::CreateManager(int randomSeed) {
     m->Quality = PropTemplates::Quality();
     m->RandomSeed = randomSeed;
     m->NPCPrefabs = pedestrians::Templates();
+    pedestrians::ReadAnimation();
     m->NPCWaypoint = &pedestrians::Waypoint();
     o->SetActive(true);
     return m;
