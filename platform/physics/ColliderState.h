@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/engine/ObjectMemory.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/PhysicsProxy.h"
@@ -12,6 +13,11 @@
 class Rigidbody;
 
 struct ColliderState {
+    // One per collider, made with every cell's boxes: from the engine's object memory, beside
+    // the collider itself, instead of the general heap.
+    static void* operator new(std::size_t bytes) { return ObjectMemory::Allocate(bytes); }
+    static void operator delete(void* memory, std::size_t bytes) noexcept { ObjectMemory::Free(memory, bytes); }
+
     std::unique_ptr<btCollisionShape> shape;    // the collider's shape, built for `shapeScale`
     std::unique_ptr<btCollisionObject> object;  // its own Bullet object (static, rider, character)
     std::unique_ptr<btCollisionObject> spare;   // the object it had, kept while it is out of the world
@@ -35,3 +41,5 @@ struct ColliderState {
     int layer = 0;
     btTransform riderOffset = btTransform::getIdentity();  // a rider's pose in its body's frame
 };
+// Object memory hands out blocks aligned to 16 bytes, all Bullet's poses need.
+static_assert(alignof(ColliderState) <= 16);
