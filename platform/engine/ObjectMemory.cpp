@@ -40,6 +40,9 @@ void Push(void* memory, std::size_t steps) {
 void* Take(std::size_t steps) {
     if (FreeBlock* block = g_freeBlocks[steps]) {
         g_freeBlocks[steps] = block->next;
+        // A block freed long ago is out of the caches, and the next take of this size has to
+        // read its link before it can go on: fetch it now, while the caller fills this one.
+        if (block->next) __builtin_prefetch(block->next, 1);
         return block;
     }
     const std::size_t bytes = steps * kStep;
