@@ -58,7 +58,7 @@ namespace {
 
 constexpr int kUnset = 2147483647;  // Priority before the first waypoint
 
-bool AnySimple(const std::vector<Ref<TrafficWaypoint>>& priorities) {
+bool AnySimple(const RefList<TrafficWaypoint>& priorities) {
     for (const Ref<TrafficWaypoint>& w : priorities)
         if (w && w->GetSimpleVehicleCount() > 0) return true;
     return false;

@@ -8,6 +8,6 @@ class TrafficWaypoint;
 
 // The lanes of a junction that go together: their signal heads and stop-line waypoints.
 struct TrafficSet {
-    std::vector<Ref<TrafficLight>> Lights;
-    std::vector<Ref<TrafficWaypoint>> Waypoints;
+    RefList<TrafficLight> Lights;
+    RefList<TrafficWaypoint> Waypoints;
 };

@@ -19,7 +19,7 @@ class NPCAgent;
 // A cell's exit lanes get their Destinations at run time, joined to the neighbour's entry lanes.
 class TrafficWaypoint : public Behaviour {
 public:
-    using Array = std::vector<Ref<TrafficWaypoint>>;
+    using Array = RefList<TrafficWaypoint>;
 
     // The waypoints a vehicle may drive to next. None or empty: the lane ends here.
     std::optional<Array> Destinations;

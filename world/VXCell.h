@@ -46,13 +46,13 @@ public:
     static constexpr float kNPCLift = 0.25f;     // a pedestrian is put this far above its slot
     static constexpr float kArrowHeight = 2.9f;
 
-    using WaypointArray = std::vector<Ref<TrafficWaypoint>>;
+    using WaypointArray = RefList<TrafficWaypoint>;
 
     // --- Template settings ----------------------------------------------------------------
     int PrefabId = 0;
     int AltitudeOffset = 0;                        // added to the altitude of neighbour requests
     VXDirection AltitudeExits = VXNone;            // authoring only
-    std::vector<Ref<VXDestination>> Destinations;  // index = destination slot of the record
+    RefList<VXDestination> Destinations;  // index = destination slot of the record
 
     VXCell();
 

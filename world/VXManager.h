@@ -235,7 +235,7 @@ public:
     // wp is an entry lane of a road side of cell; sides tried North, South, East, West.
     static bool GetCellEntry(const VXCell* cell, const TrafficWaypoint* wp, VXDirection& side);
     // Some lane of wps (none: no lanes) leads to some lane of exits without leaving parent.
-    bool IsExitAvailable(const std::vector<Ref<TrafficWaypoint>>* wps, const std::vector<Ref<TrafficWaypoint>>& exits,
+    bool IsExitAvailable(const RefList<TrafficWaypoint>* wps, const RefList<TrafficWaypoint>& exits,
                          const Transform* parent);
     static VXDirection GetOppositeDirection(VXDirection d);
     static VXDirection GetExitDirection(int fromX, int fromY, int toX, int toY);

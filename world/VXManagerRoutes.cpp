@@ -149,8 +149,8 @@ bool VXManager::GetCellEntry(const VXCell* cell, const TrafficWaypoint* wp, VXDi
     return side != VXNone;
 }
 
-bool VXManager::IsExitAvailable(const std::vector<Ref<TrafficWaypoint>>* wps,
-                                const std::vector<Ref<TrafficWaypoint>>& exits, const Transform* parent) {
+bool VXManager::IsExitAvailable(const RefList<TrafficWaypoint>* wps,
+                                const RefList<TrafficWaypoint>& exits, const Transform* parent) {
     if (!wps) return false;
     for (const Ref<TrafficWaypoint>& a : *wps) {
         TrafficWaypoint* from = a.get();

@@ -19,8 +19,8 @@ namespace {
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 template <class T, class Made>
-std::vector<Ref<T>> Refs(const std::vector<int>& indices, const std::vector<Made*>& made) {
-    std::vector<Ref<T>> out;
+RefList<T> Refs(const std::vector<int>& indices, const std::vector<Made*>& made) {
+    RefList<T> out;
     out.reserve(indices.size());
     for (int i : indices) out.emplace_back(made[At(i)]);
     return out;

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/ObjectMemory.h"
 
 // A weak reference to a scene object or component: reads as none once its target has been
 // destroyed, so fields that hold other objects never dangle. Copying and reading one costs a
@@ -42,3 +44,8 @@ private:
     T* _ptr = nullptr;
     ObjectLife _life;
 };
+
+// A list of references kept by a component (lanes, lights, destinations): made with the objects
+// it points at, by the hundred per cell, so it takes its memory where they do.
+template <class T>
+using RefList = std::vector<Ref<T>, ObjectMemory::Allocator<Ref<T>>>;

@@ -133,7 +133,7 @@ private:
         Put(it == _paths.end() ? "?" : "@" + it->second);
     }
     template <class T>
-    void Links(const std::vector<Ref<T>>& refs) {
+    void Links(const RefList<T>& refs) {
         Put("[" + std::to_string(refs.size()));
         for (const auto& r : refs) Link(r.get());
         Put("]");

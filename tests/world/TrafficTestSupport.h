@@ -150,7 +150,8 @@ protected:
         return ts;
     }
 
-    static std::vector<std::string> Names(const std::vector<Ref<TrafficWaypoint>>& list) {
+    template <class List>
+    static std::vector<std::string> Names(const List& list) {
         std::vector<std::string> out;
         for (const auto& w : list) out.push_back(w ? w->sceneObject().name : "none");
         return out;
