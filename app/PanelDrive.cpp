@@ -21,6 +21,7 @@
 #include "vehicle/GamepadPlayerInput.h"
 #include "vehicle/TiltPlayerInput.h"
 #include "vehicle/TruckAssembly.h"
+#include "vehicle/TruckGauges.h"
 #include "vehicle/WheelPlayerInput.h"
 
 namespace {
@@ -135,8 +136,7 @@ int PanelDrive::Run(const Options& options) {
             float th = 0, br = 0, st = 0, hb = 0;
             hand.panel->GetInput(th, br, st, hb);
             const Drivetrain& d = truck->drivetrain;
-            const char* gear = d.gear == d.firstReverse ? "R" : d.gear == d.neutral ? "N" : nullptr;
-            const std::string g = gear ? gear : std::to_string(d.gear - d.first + 1);
+            const std::string g = TruckGauges::GearText(d);
             std::printf("%6.1f %8.2f %6.2f %6.2f %6s %9.2f %s\n", static_cast<double>(t), static_cast<double>(th),
                         static_cast<double>(br), static_cast<double>(st), g.c_str(),
                         static_cast<double>(truck->ForwardSpeed()), driver->reverse ? "yes" : "no");

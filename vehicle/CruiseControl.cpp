@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "core/QVObject.h"
-
-namespace {
-float Lerp01(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-}  // namespace
+#include "platform/math/Mathf.h"
 
 void CruiseControl::Drop() {
     _cruiseVelo = 0.0f;
@@ -42,6 +39,6 @@ bool CruiseControl::Step(float velo) {
         Drop();
         return false;
     }
-    _cruiseThrottle = Lerp01(0.1f, 1.0f, (_cruiseVelo - velo) * 0.25f);
+    _cruiseThrottle = Mathf::Lerp(0.1f, 1.0f, (_cruiseVelo - velo) * 0.25f);
     return true;
 }

@@ -146,7 +146,6 @@ void SoundController::PhysicsStep(float) {
             d.grindGears = false;
         }
     PlayReverse(d.gear == d.firstReverse && d.velo > kBeeperMinSpeed);
-    _lastGear = d.gear;
 
     // The engine: n is the engine speed as a share of its top (the shift point of an
     // automatic); a truck without either figure is silent rather than dividing by zero.

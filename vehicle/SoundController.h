@@ -79,7 +79,6 @@ private:
     Ref<CarPhysics> _physics;
     Ref<CarController> _controller;
     bool _playStopEngine = false;  // armed once the engine has run above its idle speed
-    int _lastGear = -1000;
     int _lastCrash = 0;
     int _pressurePlays = 0;
     float _fx = 1.0f;

@@ -98,6 +98,7 @@ void VehicleInputManager::Awake() {
 }
 
 Drivetrain& VehicleInputManager::GetDrivetrain() {
+    if (::Drivetrain* linked = drivetrain()) return *linked;
     CarPhysics* physics = GetComponent<CarPhysics>();
     return physics ? physics->drivetrain : _drivetrain;
 }
@@ -120,7 +121,7 @@ void VehicleInputManager::PhysicsStep(float dt) {
     // A step that drops cruise skips the rest; the next one counts the whole movement.
     if (!_cruise.Step(d.velo)) return;
     CountDistance();
-    CarPhysics* physics = GetComponent<CarPhysics>();
+    CarPhysics* physics = this->physics();
     if (!physics) return;
     float largest = 0.0f;
     for (const Wheel& w : physics->axles.wheels) largest = std::max(largest, std::fabs(w.lateralSlip));
@@ -213,8 +214,7 @@ void VehicleInputManager::SetPaint(PaintProperties* p) {
         r->SetSharedMaterials(std::move(materials));
     }
     p->Mat->SetFloat("_DirtAmount", _dirt);
-    if (Aluminium) Aluminium->SetFloat("_DirtAmount", _dirt);
-    if (Chrome) Chrome->SetColor("_ReflectColor", TruckSetup::ChromeReflection(_dirt));
+    ApplyDirt();
 }
 
 void VehicleInputManager::ApplyDirt() {
@@ -487,7 +487,8 @@ void VehicleInputManager::CountDistance() {
     const float d = Vector3::Distance(position, _prevPos);
     _prevPos = position;
     if (const int km = _travel.Add(d); km > 0) AchievementManager::Instance().AddProgress("distance", km);
-    SetDirt(Mathf::Clamp01(_dirt - 0.0001f * d));
+    // A truck standing still or already clean leaves its materials alone.
+    if (const float dirt = Mathf::Clamp01(_dirt - 0.0001f * d); dirt != _dirt) SetDirt(dirt);
 }
 
 TrafficWaypoint* VehicleInputManager::Waypoint() const { return _currentWaypoint.get(); }

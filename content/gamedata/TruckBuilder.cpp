@@ -7,6 +7,7 @@
 #include "core/AccessoryProperties.h"
 #include "core/QVTools.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/json/JsonList.h"
@@ -542,7 +543,7 @@ private:
         for (int i = 0; i < 5; ++i)
             if (kAccessoryTypes[i] == type) slot = i;
         if (slot < 0) {
-            fail("accessory " + Quote(name) + " has unknown type " + Quote(type));
+            fail("accessory " + Log::Quote(name) + " has unknown type " + Log::Quote(type));
             return;
         }
         SceneObject* o = Node(name, parent);
@@ -606,7 +607,7 @@ private:
         } else if (shape == "visor") {
             Box("Visor", at, {p.width * 0.95f, 0.05f, 0.45f}, {0, roof - 0.05f, p.front + 0.18f}, paint);
         } else {
-            fail("accessory " + Quote(name) + " has no known shape " + Quote(shape));
+            fail("accessory " + Log::Quote(name) + " has no known shape " + Log::Quote(shape));
         }
         // The truck shows the fitted accessory of each slot; the standard ones (id 0) to begin with.
         o->SetActive(a->ID == 0);
@@ -639,8 +640,6 @@ private:
         rb->SetDrag(chassis->drag);
         rb->SetAngularDrag(chassis->angularDrag);
     }
-
-    static std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
     SceneObject& root;
     Transform& t;
