@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -18,8 +19,6 @@
 #include "vehicle/TruckAssembly.h"
 
 namespace {
-
-double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 constexpr int kFrames = 1500;  // 30 s of driving per repetition
 

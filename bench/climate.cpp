@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
 #include "content/climate/CityClimate.h"
@@ -34,25 +35,10 @@
 #include "world/VXManager.h"
 #include "world/VXPlayer.h"
 
-#ifndef HYDRANT_SOURCE_CONTENT
-#define HYDRANT_SOURCE_CONTENT "content"
-#endif
-
 namespace {
 
 constexpr const char* kSpawn = "-172_-138";
 constexpr float kDt = 1.0f / 60.0f;
-
-std::filesystem::path Content() {
-    const char* env = std::getenv("HYDRANT_CONTENT");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path(HYDRANT_SOURCE_CONTENT);
-}
-
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 bool failed = false;
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -58,8 +59,6 @@ void PlainVirtualLoop(benchmark::State& state) {
     }
     PerComponent(state, n);
 }
-
-double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // The parts of a road waypoint: a trigger box and the waypoint itself, each with a wake-up and
 // a few values, in the sizes of the real ones.

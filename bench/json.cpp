@@ -18,12 +18,9 @@
 #include <rapidjson/document.h>
 #include <simdjson.h>
 
+#include "bench/BenchSupport.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
-
-#ifndef HYDRANT_SOURCE_CONTENT
-#define HYDRANT_SOURCE_CONTENT "content"
-#endif
 
 namespace {
 constexpr int kRepetitions = 15;
@@ -42,11 +39,6 @@ std::vector<Input>& Inputs() {
     return inputs;
 }
 
-std::filesystem::path Content() {
-    const char* env = std::getenv("HYDRANT_CONTENT");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path(HYDRANT_SOURCE_CONTENT);
-}
-
 bool ReadInputs() {
     for (Input& input : Inputs()) {
         const std::filesystem::path path = Content() / input.path;
@@ -62,8 +54,6 @@ bool ReadInputs() {
     }
     return true;
 }
-
-double Worst(const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); }
 
 void Bytes(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "content/maps/CityMinimap.h"
 #include "content/maps/CityWorld.h"
 #include "platform/engine/Engine.h"
@@ -35,23 +36,12 @@
 #include "world/VXMinimap.h"
 #include "world/VXPlayer.h"
 
-#ifndef HYDRANT_SOURCE_CONTENT
-#define HYDRANT_SOURCE_CONTENT "content"
-#endif
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kMap = "VXCity.json";
 constexpr float kDt = 1.0f / 60.0f;
-
-std::filesystem::path Content() {
-    const char* env = std::getenv("HYDRANT_CONTENT");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path(HYDRANT_SOURCE_CONTENT);
-}
-
-double Worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 bool failed = false;
 

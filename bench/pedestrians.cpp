@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "content/anim/Pedestrians.h"
 #include "core/GameDataProperties.h"
 #include "platform/engine/Engine.h"
@@ -32,21 +33,10 @@
 #include "world/VXLayers.h"
 #include "world/VXNPCMovement.h"
 
-#ifndef HYDRANT_SOURCE_CONTENT
-#define HYDRANT_SOURCE_CONTENT "content"
-#endif
-
 namespace {
 constexpr int kWalkers = 60;
 constexpr float kSpacing = 6;
 constexpr float kPace = 1.36f;  // the walk's root motion, m/s
-
-std::filesystem::path Content() {
-    const char* env = std::getenv("HYDRANT_CONTENT");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path(HYDRANT_SOURCE_CONTENT);
-}
-
-double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // Where walker i starts: a grid of 10 by 6.
 Vector3 Place(int i) { return {static_cast<float>(i % 10) * kSpacing, 0, static_cast<float>(i / 10) * kSpacing}; }

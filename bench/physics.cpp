@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/BulletRoadWorld.h"
 
 #include "platform/engine/Engine.h"
@@ -169,8 +170,6 @@ void BM_BulletRaycastVehicle(benchmark::State& state) {
         benchmark::Counter(cars, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 // ---------------------------------------------------------------------------------------------
 // A streamed cell's colliders
 
@@ -192,11 +191,7 @@ Vector3 BoxSize(int i) {
 Vector3 CellCorner(int c) { return Vector3(static_cast<float>(c % 3 - 1) * kCellSize, 0, static_cast<float>(c / 3 - 1) * kCellSize); }
 Vector3 TakenCorner(int i) { return Vector3(2 * kCellSize, 0, static_cast<float>(i % 3 - 1) * kCellSize); }
 
-double ThreadMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-}
+double ThreadMicros() { return ThreadSeconds() * 1e6; }
 
 // Each iteration times one step; the counters give the median and the worst of them.
 void Report(benchmark::State& state, std::vector<double> us) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
@@ -25,8 +26,6 @@
 #include "platform/render/RenderTexture.h"
 
 namespace {
-double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 void Shape(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat, Vector3 at, Vector3 scale) {
     SceneObject* o = SceneObject::Create("shape");
     o->transform().SetPosition(at);

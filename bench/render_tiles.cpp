@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "content/maps/CityWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -28,19 +29,10 @@
 #include "world/VXManager.h"
 #include "world/VXPlayer.h"
 
-#ifndef HYDRANT_SOURCE_CONTENT
-#define HYDRANT_SOURCE_CONTENT "content"
-#endif
-
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
 double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
-std::filesystem::path Content() {
-    const char* env = std::getenv("HYDRANT_CONTENT");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path(HYDRANT_SOURCE_CONTENT);
-}
 
 // The city streamed around its spawn and a camera at a driver's eye on the road there, once.
 Camera* Street() {

@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "content/maps/CityWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -42,18 +43,9 @@ struct VXManagerRouteAccess {
     static VXCellTable& Cells(VXManager& m) { return m._cells; }
 };
 
-#ifndef HYDRANT_SOURCE_CONTENT
-#define HYDRANT_SOURCE_CONTENT "content"
-#endif
-
 namespace {
 
 constexpr const char* kMap = "VXCity.json";
-
-std::filesystem::path ContentFolder() {
-    if (const char* env = std::getenv("HYDRANT_CONTENT"); env && *env) return env;
-    return HYDRANT_SOURCE_CONTENT;
-}
 
 struct Place {
     int x = 0, y = 0;
@@ -109,7 +101,7 @@ private:
     City() {
         Engine::Reset();
         Log::SetLevel(LogLevel::Warning);
-        VXManager::SetMapFolder(ContentFolder() / "maps");
+        VXManager::SetMapFolder(Content() / "maps");
         manager = CityWorld::CreateManager();
         loaded = manager->LoadWorld(kMap) && !manager->Cells().empty();
         if (!loaded) return;
@@ -227,13 +219,6 @@ int ReferenceBfs(const City& c, const Trip& t, std::vector<int>& dist, std::dequ
 
 bool failed = false;
 
-// This thread's processor time: on a shared machine the wall clock's worst trip is the scheduler's.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Times every trip of the bucket once per iteration with plan(trip) -> moves.
 template <class Plan>
 void RunTrips(benchmark::State& state, Plan plan) {
@@ -316,9 +301,9 @@ BENCHMARK(ReferenceBreadthFirst)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (!std::filesystem::is_regular_file(ContentFolder() / "maps" / kMap)) {
+    if (!std::filesystem::is_regular_file(Content() / "maps" / kMap)) {
         std::fprintf(stderr, "bench_route: no city map %s (set HYDRANT_CONTENT to the content folder)\n",
-                     (ContentFolder() / "maps" / kMap).string().c_str());
+                     (Content() / "maps" / kMap).string().c_str());
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();

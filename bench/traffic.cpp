@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
 #include "content/maps/CityWorld.h"
@@ -32,18 +33,9 @@
 #include "world/VXManager.h"
 #include "world/VXPlayer.h"
 
-#ifndef HYDRANT_SOURCE_CONTENT
-#define HYDRANT_SOURCE_CONTENT "content"
-#endif
-
 namespace {
 
 constexpr int kRunning = 20;
-
-std::filesystem::path Content() {
-    const char* env = std::getenv("HYDRANT_CONTENT");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path(HYDRANT_SOURCE_CONTENT);
-}
 
 // The traffic system with its per-step parts in reach.
 class BenchTraffic : public TrafficSystem {
@@ -117,8 +109,6 @@ struct Drive {
         return ts;
     }
 };
-
-double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // Reference: one frame of the drive with every live cell's step (no traffic).
 void BM_StreamingFrame(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "content/gamedata/GameDataTemplate.h"
 #include "core/AchievementManager.h"
 #include "core/GameDataProperties.h"
@@ -34,13 +35,7 @@
 #include "vehicle/VehicleInputManager.h"
 #include "vehicle/VehicleMirror.h"
 
-#ifndef HYDRANT_SOURCE_CONTENT
-#define HYDRANT_SOURCE_CONTENT "content"
-#endif
-
 namespace {
-
-double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // A loaded aerial ladder on its way: four powered wheels of six, cruising in a middle gear.
 struct Truck {

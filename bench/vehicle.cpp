@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/BulletRoadWorld.h"
 
 #include "content/cells/CityCells.h"
@@ -214,8 +215,6 @@ void BM_BulletRaycastVehicle(benchmark::State& state) {
     state.counters["per_truck"] =
         benchmark::Counter(trucks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-
-double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 }  // namespace
 

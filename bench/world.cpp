@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/BenchSupport.h"
 #include "app/TourDriver.h"
 #include "app/TourGameManager.h"
 #include "content/cells/CellTemplateBuilder.h"
@@ -32,19 +33,10 @@
 #include "world/VXManager.h"
 #include "world/VXPlayer.h"
 
-#ifndef HYDRANT_SOURCE_CONTENT
-#define HYDRANT_SOURCE_CONTENT "content"
-#endif
-
 namespace {
 
 constexpr const char* kMap = "VXCity.json";
 constexpr const char* kSpawn = "-172_-138";
-
-std::filesystem::path Content() {
-    const char* env = std::getenv("HYDRANT_CONTENT");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path(HYDRANT_SOURCE_CONTENT);
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,12 +46,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 bool failed = false;
-
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // A benchmark that cannot run on the city fails the program, never measures something else.
 void Fail(benchmark::State& state, const char* why) {

@@ -1,7 +1,5 @@
 #include "vehicle/CruiseControl.h"
 
-#include <algorithm>
-
 #include "core/QVObject.h"
 #include "platform/math/Mathf.h"
 
