@@ -79,8 +79,7 @@ void SoundController::PlayPressure() {
     pressureTime = Time::time + Random::Range(kHissMin, kHissMax);
 }
 
-void SoundController::PlayReverse(bool play) {
-    AudioSource* s = reverseSource.get();
+void SoundController::SetPlaying(AudioSource* s, bool play) {
     if (!s) return;
     if (play && !s->isPlaying())
         s->Play();
@@ -88,15 +87,14 @@ void SoundController::PlayReverse(bool play) {
         s->Stop();
 }
 
+void SoundController::PlayReverse(bool play) { SetPlaying(reverseSource.get(), play); }
+
 void SoundController::Follow(const Ref<AudioSource>& source, float volume, float pitch) {
     AudioSource* s = source.get();
     if (!s) return;
     s->volume = Mathf::Clamp01(volume) * _fx;
     s->pitch = pitch;
-    if (s->volume > 0.0f && !s->isPlaying())
-        s->Play();
-    else if (s->volume <= 0.0f && s->isPlaying())
-        s->Stop();
+    SetPlaying(s, s->volume > 0.0f);
 }
 
 void SoundController::Update() {
@@ -113,13 +111,7 @@ void SoundController::Update() {
     if (c && c->ABSTriggered)
         if (AudioSource* s = ABSTriggerSource.get()) s->PlayOneShot(s->clip);
 
-    if (AudioSource* s = startEngineSource.get()) {
-        if (d.startEngine && d.rpm < d.minRPM) {
-            if (!s->isPlaying()) s->Play();
-        } else if (s->isPlaying()) {
-            s->Stop();
-        }
-    }
+    SetPlaying(startEngineSource.get(), d.startEngine && d.rpm < d.minRPM);
     if (d.rpm > d.minRPM) {
         _playStopEngine = true;
     } else if (_playStopEngine && d.rpm < d.minRPM * 0.5f) {
@@ -174,12 +166,6 @@ void SoundController::PhysicsStep(float) {
         }
     }
 
-    if (AudioSource* s = sirenSource.get()) {
-        const AlarmBeacons* a = alarm.get();
-        if (a && a->IsSirenActive()) {
-            if (!s->isPlaying()) s->Play();
-        } else if (s->isPlaying()) {
-            s->Stop();
-        }
-    }
+    const AlarmBeacons* a = alarm.get();
+    SetPlaying(sirenSource.get(), a && a->IsSirenActive());
 }

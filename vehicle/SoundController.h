@@ -75,6 +75,8 @@ private:
                             float maxDistance);
     void PlayHiss();
     void Follow(const Ref<AudioSource>& source, float volume, float pitch);
+    // Starts or stops the source to match `play`; none is left alone.
+    static void SetPlaying(AudioSource* s, bool play);
 
     Ref<CarPhysics> _physics;
     Ref<CarController> _controller;

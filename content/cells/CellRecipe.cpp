@@ -120,6 +120,8 @@ void CellRecipe::Build(SceneObject& root) const {
     lights.assign(_lights.size(), nullptr);
     destinations.assign(_destinations.size(), nullptr);
     VXCell* cell = nullptr;
+    VXIntersection* crossing = nullptr;  // the cell, when it is of one of these kinds
+    VXRoundabout* ring = nullptr;
     objects[0] = &root;
     if (!_objects.empty()) root.name = _objects[0].name;
 
@@ -139,9 +141,12 @@ void CellRecipe::Build(SceneObject& root) const {
                 break;
             }
             case StepKind::AddCell:
-                cell = _cell.kind == CellKind::Roundabout ? o->AddComponent<VXRoundabout>()
-                       : _cell.kind == CellKind::Crossing ? o->AddComponent<VXIntersection>()
-                                                          : o->AddComponent<VXCell>();
+                if (_cell.kind == CellKind::Roundabout)
+                    cell = ring = o->AddComponent<VXRoundabout>();
+                else if (_cell.kind == CellKind::Crossing)
+                    cell = crossing = o->AddComponent<VXIntersection>();
+                else
+                    cell = o->AddComponent<VXCell>();
                 cell->PrefabId = _cell.prefabId;
                 cell->SetExits(_cell.exits);
                 break;
@@ -209,12 +214,12 @@ void CellRecipe::Build(SceneObject& root) const {
     }
     cell->Destinations = Refs<VXDestination>(_cell.destinations, destinations);
     auto arrow = [&](std::size_t k) { return _cell.arrows[k] < 0 ? nullptr : objects[At(_cell.arrows[k])]; };
-    if (auto* crossing = dynamic_cast<VXIntersection*>(cell); crossing && _cell.arrows.size() == 12) {
+    if (crossing && _cell.arrows.size() == 12) {
         Ref<SceneObject>* fields[12] = {&crossing->N2S, &crossing->S2N, &crossing->E2W, &crossing->W2E,
                                         &crossing->N2E, &crossing->N2W, &crossing->S2W, &crossing->S2E,
                                         &crossing->E2N, &crossing->E2S, &crossing->W2N, &crossing->W2S};
         for (std::size_t k = 0; k < 12; ++k) *fields[k] = arrow(k);
     }
-    if (auto* ring = dynamic_cast<VXRoundabout*>(cell); ring && _cell.arrows.size() == 4)
+    if (ring && _cell.arrows.size() == 4)
         for (std::size_t k = 0; k < 4; ++k) ring->Arrows[k] = arrow(k);
 }

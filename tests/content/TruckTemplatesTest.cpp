@@ -53,6 +53,13 @@
 // truck's components read, and each assembles from its own record.
 class TruckTemplatesTest : public ::testing::Test {
 protected:
+    // A flat 400 x 400 floor whose top is at height 0.
+    static void Floor(const char* name = "Ground") {
+        auto* floor = SceneObject::Create(name)->AddComponent<BoxCollider>();
+        floor->SetSize({400, 1, 400});
+        floor->SetCenter({0, -0.5f, 0});
+    }
+
     void SetUp() override {
         Engine::Reset();
         LocalPlayer::ResetInstance();
@@ -445,10 +452,7 @@ public:
 
 // Each truck, assembled as a spawn does, stands on its springs and drives off on its panel.
 TEST_F(TruckTemplatesTest, EachTruckStandsOnItsSpringsAndDrivesOff) {
-    SceneObject* ground = SceneObject::Create("Ground");
-    auto* floor = ground->AddComponent<BoxCollider>();
-    floor->SetSize({400, 1, 400});
-    floor->SetCenter({0, -0.5f, 0});
+    Floor();
     for (int id = 0; id < 5; ++id) {
         SceneObject* truck = trucks[id];
         VehicleProperties* vp = catalogue->GetVehicle(id);
@@ -487,10 +491,7 @@ protected:
     void SetUp() override {
         TruckTemplatesTest::SetUp();
         if (HasFatalFailure()) return;
-        SceneObject* ground = SceneObject::Create("Ground");
-        auto* floor = ground->AddComponent<BoxCollider>();
-        floor->SetSize({400, 1, 400});
-        floor->SetCenter({0, -0.5f, 0});
+        Floor();
         for (SceneObject* other : trucks) other->SetActive(other == trucks[0]);
         trucks[0]->transform().SetPosition({0, 0.05f, -150});
         SceneObject* view = SceneObject::Create("Camera");
@@ -630,10 +631,7 @@ TEST_F(TruckTemplatesTest, EachTruckReachesFiftyAtFullThrottleShiftingOnlyUp) {
         float within;  // s from rest to 50 km/h
     };
     const Row rows[] = {{0, 18.0f}, {1, 25.0f}, {2, 25.0f}, {3, 25.0f}, {4, 25.0f}};
-    SceneObject* ground = SceneObject::Create("Road");
-    auto* road = ground->AddComponent<BoxCollider>();
-    road->SetSize({400, 1, 400});
-    road->SetCenter({0, -0.5f, 0});
+    Floor("Road");
     const float dt = 1.0f / 60.0f;
     for (const Row& row : rows) {
         SceneObject* truck = trucks[row.id];
